@@ -1,0 +1,3 @@
+#include "browser/EngineSetup.h"
+
+void registerEngineSchemes() {}

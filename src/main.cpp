@@ -1,0 +1,19 @@
+#include "browser/EngineSetup.h"
+#include "shell/AppIcon.h"
+#include "shell/Module1.h"
+#include "shell/TerminationSignals.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    registerEngineSchemes();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Skyloft"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(appIcon());
+    TerminationSignals::install(&app);
+    Module1 module;
+    module.Main();
+    return app.exec();
+}

@@ -1,0 +1,52 @@
+#include "settings/SettingsCommand.h"
+
+#include "settings/SettingsStore.h"
+
+#include <QTextStream>
+
+namespace {
+
+const QString kApplication = QStringLiteral("SKYLOFT");
+
+// One entry a line: tabs, newlines and backslashes inside a field are escaped
+// so that every line splits back into exactly three fields.
+QString escaped(QString text) {
+    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    text.replace(QLatin1Char('\t'), QLatin1String("\\t"));
+    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    return text;
+}
+
+int usage(QTextStream& err) {
+    err << "usage: skyloft-settings get SECTION KEY [DEFAULT] | set SECTION KEY VALUE | "
+           "list [SECTION]\n";
+    err.flush();
+    return 2;
+}
+
+} // namespace
+
+int runSettingsCommand(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+    const QString verb = arguments.value(0);
+    const qsizetype n = arguments.size();
+    if (verb == QLatin1String("get") && (n == 3 || n == 4)) {
+        const auto found = SettingsStore::find(kApplication, arguments[1], arguments[2]);
+        if (!found && n == 3)
+            return 1;
+        out << found.value_or(n == 4 ? arguments[3] : QString()) << '\n';
+        out.flush();
+        return 0;
+    }
+    if (verb == QLatin1String("set") && n == 4) {
+        writeSetting(kApplication, arguments[1], arguments[2], arguments[3]);
+        return readSetting(kApplication, arguments[1], arguments[2]) == arguments[3] ? 0 : 1;
+    }
+    if (verb == QLatin1String("list") && (n == 1 || n == 2)) {
+        const auto all = SettingsStore::entries(kApplication, n == 2 ? arguments[1] : QString());
+        for (const SettingsStore::Entry& e : all)
+            out << escaped(e.section) << '\t' << escaped(e.key) << '\t' << escaped(e.value) << '\n';
+        out.flush();
+        return 0;
+    }
+    return usage(err);
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QStringList>
+
+class QTextStream;
+
+// skyloft-settings: reads and writes the settings store from a shell, which
+// is how a user or an installer registers a plug-in program.
+//   get SECTION KEY [DEFAULT]   prints the value, or the default
+//   set SECTION KEY VALUE
+//   list [SECTION]              section, key and value a line, tab-separated
+// Exit status: 0 done, 1 get found nothing and had no default, 2 bad usage.
+int runSettingsCommand(const QStringList& arguments, QTextStream& out, QTextStream& err);

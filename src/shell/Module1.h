@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+
+class frmMain;
+
+// The start-up procedure: splash, frame, first browser window, frame shown.
+// Holds the one frame of the process until the program ends.
+class Module1 {
+public:
+    Module1();
+    ~Module1();
+
+    // Runs the start-up steps and returns; the caller then runs the event loop.
+    void Main();
+
+    frmMain* frame() const { return m_frame.get(); }
+
+private:
+    std::unique_ptr<frmMain> m_frame;
+};

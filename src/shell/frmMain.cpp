@@ -1,0 +1,262 @@
+#include "shell/frmMain.h"
+
+#include "browser/frmBrowser.h"
+#include "settings/SettingsStore.h"
+#include "shell/AppIcon.h"
+#include "shell/AppInfo.h"
+#include "shell/ChildWindows.h"
+#include "shell/PlacementValue.h"
+#include "shell/Twips.h"
+#include "shell/WindowArrangement.h"
+#include "shell/frmAbout.h"
+#include "shell/frmopen.h"
+#include "sitelist/toolbar.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QIcon>
+#include <QLabel>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace {
+
+const QString kSection = QStringLiteral("Settings");
+
+struct PlacementKey {
+    const char* key;
+    float fallback;
+};
+constexpr PlacementKey kPlacement[] = {
+    {"MainLeft", 1000}, {"MainTop", 1000}, {"MainWidth", 6500}, {"MainHeight", 6500}};
+
+float readPlacement(const PlacementKey& entry) {
+    const QString text = readSetting(AppInfo::title(), kSection, QLatin1String(entry.key),
+                                     PlacementValue::format(entry.fallback));
+    return PlacementValue::parse(text).value_or(entry.fallback);
+}
+
+} // namespace
+
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+    setWindowTitle(QStringLiteral("Skyloft"));
+    setWindowIcon(appIcon());
+    m_mdi = new QMdiArea(this);
+    m_mdi->setBackground(palette().brush(QPalette::Dark));
+    setCentralWidget(m_mdi);
+    buildMenus();
+    buildStatusBar();
+}
+
+void frmMain::buildMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFileNew = file->addAction(QStringLiteral("&New"), this, &frmMain::OpenBrowserWindow);
+    mnuFileNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    mnuFileOpen = file->addAction(QStringLiteral("&Open"), this, [] { frmopen::showShared(); });
+    mnuFileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    file->addSeparator();
+    mnuFileExit = file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    mnuViewToolbar = view->addAction(QStringLiteral("&Toolbar"), this,
+                                     &frmMain::mnuViewToolbar_Click);
+    mnuViewToolbar->setCheckable(true);
+    mnuViewToolbar->setChecked(true);
+    mnuViewStatusBar = view->addAction(QStringLiteral("Status &Bar"), this,
+                                       &frmMain::mnuViewStatusBar_Click);
+    mnuViewStatusBar->setCheckable(true);
+    mnuViewStatusBar->setChecked(true);
+
+    m_windowMenu = menuBar()->addMenu(QStringLiteral("&Window"));
+    mnuWindowNewWindow = m_windowMenu->addAction(QStringLiteral("&New Window"), this,
+                                                 &frmMain::OpenBrowserWindow);
+    m_windowMenu->addSeparator();
+    mnuWindowCascade = m_windowMenu->addAction(QStringLiteral("&Cascade"), this,
+                                               [this] { Arrange(0); });
+    mnuWindowTileHorizontal = m_windowMenu->addAction(QStringLiteral("Tile &Horizontal"), this,
+                                                      [this] { Arrange(1); });
+    mnuWindowTileVertical = m_windowMenu->addAction(QStringLiteral("Tile &Vertical"), this,
+                                                    [this] { Arrange(2); });
+    mnuWindowArrangeIcons = m_windowMenu->addAction(QStringLiteral("&Arrange Icons"), this,
+                                                    [this] { Arrange(3); });
+    connect(m_windowMenu, &QMenu::aboutToShow, this, &frmMain::rebuildWindowList);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    mnuHelpAbout = help->addAction(QStringLiteral("&About Skyloft..."), this,
+                                   [this] { frmAbout::showModal(this); });
+}
+
+// The Window menu ends with the open child windows, the active one checked.
+void frmMain::rebuildWindowList() {
+    qDeleteAll(m_windowListActions);
+    m_windowListActions.clear();
+    const QList<QMdiSubWindow*> children = m_mdi->subWindowList(QMdiArea::CreationOrder);
+    if (children.isEmpty())
+        return;
+    m_windowListActions.append(m_windowMenu->addSeparator());
+    int number = 0;
+    for (QMdiSubWindow* sub : children) {
+        ++number;
+        QString title = sub->windowTitle();
+        title.replace(QLatin1Char('&'), QLatin1String("&&"));
+        const QString text = number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(title)
+                                         : QStringLiteral("%1 %2").arg(number).arg(title);
+        QAction* action = m_windowMenu->addAction(text);
+        action->setCheckable(true);
+        action->setChecked(sub == m_mdi->activeSubWindow());
+        QPointer<QMdiSubWindow> target = sub;
+        connect(action, &QAction::triggered, this, [this, target] {
+            if (target)
+                m_mdi->setActiveSubWindow(target);
+        });
+        m_windowListActions.append(action);
+    }
+}
+
+void frmMain::buildStatusBar() {
+    auto panel = [this](const QString& text) {
+        auto* label = new QLabel(text, this);
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setMinimumWidth(Twips::toPixels(1440, this));
+        return label;
+    };
+    QStatusBar* bar = statusBar();
+    bar->setSizeGripEnabled(false);
+    bar->setFixedHeight(Twips::toPixels(270, this) + 4);
+    bar->addWidget(panel(QStringLiteral("Status")), 1);
+    m_datePanel = panel(QString());
+    m_timePanel = panel(QString());
+    bar->addPermanentWidget(m_datePanel);
+    bar->addPermanentWidget(m_timePanel);
+    updateClock();
+}
+
+// The date and time panels change once a minute (or a second, if the
+// locale's time format shows seconds): wake exactly then, not on a busy timer.
+void frmMain::updateClock() {
+    const QLocale locale = QLocale::system();
+    const QDateTime now = QDateTime::currentDateTime();
+    m_datePanel->setText(locale.toString(now.date(), QLocale::ShortFormat));
+    m_timePanel->setText(locale.toString(now.time(), QLocale::ShortFormat));
+    const bool seconds = locale.timeFormat(QLocale::ShortFormat).contains(QLatin1Char('s'));
+    const int ms = now.time().msec() + 1000 * (seconds ? 0 : now.time().second());
+    const int period = seconds ? 1000 : 60000;
+    QTimer::singleShot(period - ms + 20, this, &frmMain::updateClock);
+}
+
+void frmMain::MDIForm_Load() {
+    restorePlacement();
+    OpenBrowserWindow();
+}
+
+// Each stored value takes effect before the next key is read, as the frame's
+// outer left, top, width and height.
+void frmMain::restorePlacement() {
+    m_restoredOuter = frameGeometry();
+    const float left = readPlacement(kPlacement[0]);
+    m_restoredOuter.moveLeft(Twips::toPixels(left, this));
+    applyOuterGeometry();
+    const float top = readPlacement(kPlacement[1]);
+    m_restoredOuter.moveTop(Twips::toPixels(top, this));
+    applyOuterGeometry();
+    const float width = readPlacement(kPlacement[2]);
+    m_restoredOuter.setWidth(Twips::toPixels(width, this));
+    applyOuterGeometry();
+    const float height = readPlacement(kPlacement[3]);
+    m_restoredOuter.setHeight(Twips::toPixels(height, this));
+    applyOuterGeometry();
+}
+
+// The window system only knows the size of the frame's borders once the
+// window is on the screen, so the outer placement is applied again then.
+void frmMain::applyOuterGeometry() {
+    const QSize borders = frameGeometry().size() - size();
+    move(m_restoredOuter.topLeft());
+    resize(std::clamp(m_restoredOuter.width() - borders.width(), 1, QWIDGETSIZE_MAX),
+           std::clamp(m_restoredOuter.height() - borders.height(), 1, QWIDGETSIZE_MAX));
+}
+
+void frmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!m_placedOnScreen) {
+        m_placedOnScreen = true;
+        QTimer::singleShot(0, this, [this] {
+            if (!isMaximized() && !isMinimized() && frameGeometry() != m_restoredOuter)
+                applyOuterGeometry();
+        });
+    }
+}
+
+void frmMain::savePlacement() {
+    const QRect outer = frameGeometry();
+    const int values[] = {outer.left(), outer.top(), outer.width(), outer.height()};
+    for (int i = 0; i < 4; ++i) {
+        const float twips = static_cast<float>(Twips::fromPixels(values[i], this));
+        writeSetting(AppInfo::title(), kSection, QLatin1String(kPlacement[i].key),
+                     PlacementValue::format(twips));
+    }
+}
+
+void frmMain::OpenBrowserWindow() {
+    auto* window = new frmBrowser();
+    // The table is fixed: once it is full, windows still open but are not
+    // recorded, and the counter stops where it cannot overflow.
+    if (m_browserCount < kTableSize)
+        ++m_browserCount;
+    if (m_browserCount < kTableSize)
+        m_browserWindows[m_browserCount] = window;
+    window->StartingAddress = AppInfo::homePageAddress();
+    window->showModeless();
+}
+
+void frmMain::Arrange(int mode) {
+    switch (mode) {
+    case 0: WindowArrangement::cascade(m_mdi); break;
+    case 1: WindowArrangement::tileHorizontal(m_mdi); break;
+    case 2: WindowArrangement::tileVertical(m_mdi); break;
+    case 3: WindowArrangement::arrangeIcons(m_mdi); break;
+    default: break;
+    }
+}
+
+void frmMain::mnuViewToolbar_Click() {
+    // The action toggled its own check already; the command decides from
+    // the state it had when chosen.
+    const bool wasChecked = !mnuViewToolbar->isChecked();
+    if (wasChecked) {
+        toolbar::shared(toolbar::Creation::Hidden)->hideWindow();
+        mnuViewToolbar->setChecked(false);
+    } else {
+        toolbar::shared(toolbar::Creation::Hidden)->showWindow();
+        mnuViewToolbar->setChecked(true);
+    }
+}
+
+void frmMain::mnuViewStatusBar_Click() {
+    const bool wasChecked = !mnuViewStatusBar->isChecked();
+    statusBar()->setVisible(!wasChecked);
+    mnuViewStatusBar->setChecked(!wasChecked);
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    MDIForm_Unload();
+    event->accept();
+}
+
+// Runs once, whichever way the frame is closed, before any child window is.
+void frmMain::MDIForm_Unload() {
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    toolbar::shared(toolbar::Creation::Hidden)->form_quit();
+    if (!isMinimized())
+        savePlacement();
+    emit unloaded();
+}

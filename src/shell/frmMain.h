@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class frmBrowser;
+
+// The frame: a multiple-document window holding the browser windows, the
+// site list and the audio window. It owns the menus and the status bar,
+// restores and saves its placement, and runs the exit sequence.
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int kTableSize = 1000;
+
+    explicit frmMain(QWidget* parent = nullptr);
+
+    QMdiArea* mdiArea() const { return m_mdi; }
+
+    // Restores the placement, then opens the first browser window.
+    void MDIForm_Load();
+    // Opens one browser window at the home page through browserWindows.
+    void OpenBrowserWindow();
+
+    // Browser windows opened through the frame's own commands, by slot.
+    // Slot 0 is never used; a slot keeps its entry once filled.
+    const std::array<QPointer<frmBrowser>, kTableSize>& browserWindows() const {
+        return m_browserWindows;
+    }
+    int browserCount() const { return m_browserCount; }
+
+    // Arrangement of the child windows: 0 cascade, 1 tile horizontal
+    // (stacked top to bottom), 2 tile vertical (side by side), 3 arrange
+    // the icons of minimised children along the bottom edge.
+    void Arrange(int mode);
+
+    QAction* mnuFileNew = nullptr;
+    QAction* mnuFileOpen = nullptr;
+    QAction* mnuFileExit = nullptr;
+    QAction* mnuViewToolbar = nullptr;
+    QAction* mnuViewStatusBar = nullptr;
+    QAction* mnuWindowNewWindow = nullptr;
+    QAction* mnuWindowCascade = nullptr;
+    QAction* mnuWindowTileHorizontal = nullptr;
+    QAction* mnuWindowTileVertical = nullptr;
+    QAction* mnuWindowArrangeIcons = nullptr;
+    QAction* mnuHelpAbout = nullptr;
+
+    // Runs the exit sequence now if the frame has not run it yet; used when
+    // the process is asked to end without the frame being closed.
+    void runExitSequence() { MDIForm_Unload(); }
+
+signals:
+    // The exit sequence has run: the program may end.
+    void unloaded();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildStatusBar();
+    void rebuildWindowList();
+    void restorePlacement();
+    void applyOuterGeometry();
+    void savePlacement();
+    void MDIForm_Unload();
+    void mnuViewToolbar_Click();
+    void mnuViewStatusBar_Click();
+    void updateClock();
+
+    QMdiArea* m_mdi = nullptr;
+    QMenu* m_windowMenu = nullptr;
+    QList<QAction*> m_windowListActions;
+    QLabel* m_datePanel = nullptr;
+    QLabel* m_timePanel = nullptr;
+    std::array<QPointer<frmBrowser>, kTableSize> m_browserWindows{};
+    int m_browserCount = 0;
+    bool m_unloaded = false;
+    bool m_placedOnScreen = false;
+    QRect m_restoredOuter{0, 0, 1, 1}; // outer placement in pixels
+};

@@ -1,0 +1,38 @@
+#include "TestProfile.h"
+
+#include "settings/SettingsStore.h"
+
+#include <QDir>
+
+#include <unistd.h>
+
+void TestProfile::prepareProcess() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-background-networking");
+    // One folder for the whole process, left behind on purpose only if the
+    // process crashes; the system's temp cleaner takes it then.
+    static QTemporaryDir root(QDir::tempPath() + QStringLiteral("/skyloft-test-XXXXXX"));
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                             "XDG_DOWNLOAD_DIR"}) {
+        const QString dir = root.filePath(QString::fromLatin1(name).toLower());
+        QDir().mkpath(dir);
+        qputenv(name, dir.toLocal8Bit());
+    }
+    qputenv("HOME", root.path().toLocal8Bit());
+}
+
+TestProfile::TestProfile() : m_previousConfig(qgetenv("XDG_CONFIG_HOME")) {
+    SettingsStore::close();
+    QDir().mkpath(configDir());
+    qputenv("XDG_CONFIG_HOME", configDir().toLocal8Bit());
+}
+
+TestProfile::~TestProfile() {
+    SettingsStore::close();
+    qputenv("XDG_CONFIG_HOME", m_previousConfig);
+}
+
+QString TestProfile::configDir() const { return m_dir.filePath(QStringLiteral("config")); }
