@@ -43,7 +43,8 @@ float readPlacement(const PlacementKey& entry) {
 
 } // namespace
 
-frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+frmMain::frmMain(QWidget* parent)
+    : QMainWindow(parent), m_createBrowser([] { return new frmBrowser(); }) {
     setWindowTitle(QStringLiteral("Skyloft"));
     setWindowIcon(appIcon());
     m_mdi = new QMdiArea(this);
@@ -205,7 +206,7 @@ void frmMain::savePlacement() {
 }
 
 void frmMain::OpenBrowserWindow() {
-    auto* window = new frmBrowser();
+    frmBrowser* window = m_createBrowser();
     // The table is fixed: once it is full, windows still open but are not
     // recorded, and the counter stops where it cannot overflow.
     if (m_browserCount < kTableSize)

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 
 class QAction;
 class QLabel;
@@ -39,6 +40,12 @@ public:
     // (stacked top to bottom), 2 tile vertical (side by side), 3 arrange
     // the icons of minimised children along the bottom edge.
     void Arrange(int mode);
+
+    // How the frame's own commands make a browser window; tests give windows
+    // a scripted engine this way.
+    void setBrowserFactory(std::function<frmBrowser*()> factory) {
+        m_createBrowser = std::move(factory);
+    }
 
     QAction* mnuFileNew = nullptr;
     QAction* mnuFileOpen = nullptr;
@@ -83,6 +90,7 @@ private:
     QLabel* m_timePanel = nullptr;
     std::array<QPointer<frmBrowser>, kTableSize> m_browserWindows{};
     int m_browserCount = 0;
+    std::function<frmBrowser*()> m_createBrowser;
     bool m_unloaded = false;
     bool m_placedOnScreen = false;
     QRect m_restoredOuter{0, 0, 1, 1}; // outer placement in pixels

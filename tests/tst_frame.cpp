@@ -1,0 +1,423 @@
+#include "TestMain.h"
+
+#include "browser/frmBrowser.h"
+#include "settings/SettingsStore.h"
+#include "shell/AppInfo.h"
+#include "shell/Module1.h"
+#include "shell/PlacementValue.h"
+#include "shell/Twips.h"
+#include "shell/frmMain.h"
+#include "shell/frmSplash.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStatusBar>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+const QString kApp = QStringLiteral("SKYLOFT");
+const QString kSection = QStringLiteral("Settings");
+const char* const kKeys[] = {"MainLeft", "MainTop", "MainWidth", "MainHeight"};
+
+QString stored(const char* key) {
+    return readSetting(kApp, kSection, QLatin1String(key), QStringLiteral("(none)"));
+}
+
+void storePlacement(const QStringList& values) {
+    for (int i = 0; i < 4; ++i)
+        if (!values.at(i).isNull())
+            writeSetting(kApp, kSection, QLatin1String(kKeys[i]), values.at(i));
+}
+
+QRect twipsRect(double l, double t, double w, double h) { return Twips::toPixels(l, t, w, h); }
+
+// A frame whose browser windows are light: what is tested here is the
+// frame's bookkeeping, not the pages.
+std::unique_ptr<frmMain> makeFrame(bool load = true) {
+    auto frame = std::make_unique<frmMain>();
+    frame->setBrowserFactory([] { return new frmBrowser(); });
+    if (load)
+        frame->MDIForm_Load();
+    frame->show();
+    return frame;
+}
+
+QMdiSubWindow* subWindowOf(const frmBrowser* window) {
+    return qobject_cast<QMdiSubWindow*>(window->parentWidget());
+}
+
+QAction* findAction(QMenu* menu, const QString& text) {
+    for (QAction* a : menu->actions())
+        if (a->text().contains(text))
+            return a;
+    return nullptr;
+}
+
+} // namespace
+
+class FrameTest : public QObject {
+    Q_OBJECT
+private slots:
+    void placementValueParse_data();
+    void placementValueParse();
+    void placementValueFormat_data();
+    void placementValueFormat();
+    void emptyStoreOpensAtDefaults();
+    void storedPlacementIsRestored_data();
+    void storedPlacementIsRestored();
+    void exitWhileMinimizedKeepsStoredPlacement();
+    void exitWhileMaximizedStoresMaximizedBounds();
+    void exitRunsOnce();
+    void closedWindowsKeepTheirSlots();
+    void tableBoundHolds();
+    void statusBarToggles();
+    void statusBarPanels();
+    void windowMenuListsAndActivatesChildren();
+    void arrangements();
+    void arrangeIconsLinesUpMinimizedChildren();
+    void splashShowsVersion();
+    void startUpClosesSplashAndShowsFrame();
+    void terminationSignalStillSaves();
+};
+
+void FrameTest::placementValueParse_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<float>("value");
+    QTest::newRow("integer") << "1000" << true << 1000.0f;
+    QTest::newRow("negative") << "-15" << true << -15.0f;
+    QTest::newRow("fraction") << "1234.5" << true << 1234.5f;
+    QTest::newRow("exponent") << "1e3" << true << 1000.0f;
+    QTest::newRow("plus sign") << "+20" << true << 20.0f;
+    QTest::newRow("empty") << "" << false << 0.0f;
+    QTest::newRow("words") << "wide" << false << 0.0f;
+    QTest::newRow("trailing junk") << "100px" << false << 0.0f;
+    QTest::newRow("NaN") << "NaN" << false << 0.0f;
+    QTest::newRow("inf") << "inf" << false << 0.0f;
+    QTest::newRow("beyond float") << "1e39" << false << 0.0f;
+}
+
+void FrameTest::placementValueParse() {
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(float, value);
+    const auto parsed = PlacementValue::parse(text);
+    QCOMPARE(parsed.has_value(), valid);
+    if (valid)
+        QCOMPARE(*parsed, value);
+}
+
+void FrameTest::placementValueFormat_data() {
+    QTest::addColumn<float>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole") << 6500.0f << "6500";
+    QTest::newRow("negative whole") << -15.0f << "-15";
+    QTest::newRow("zero") << 0.0f << "0";
+    QTest::newRow("negative zero") << -0.0f << "0";
+    QTest::newRow("fraction") << 0.1f << "0.1";
+    QTest::newRow("large whole") << 16777216.0f << "16777216";
+    QTest::newRow("third") << 1.0f / 3.0f << "0.33333334";
+}
+
+void FrameTest::placementValueFormat() {
+    QFETCH(float, value);
+    QFETCH(QString, text);
+    QCOMPARE(PlacementValue::format(value), text);
+    QCOMPARE(*PlacementValue::parse(text), value == 0 ? 0.0f : value);
+}
+
+void FrameTest::emptyStoreOpensAtDefaults() {
+    TestProfile profile;
+    auto frame = makeFrame();
+    QCOMPARE(Twips::perPixel(frame.get()), 15.0); // 96 DPI offscreen
+    QTRY_COMPARE(frame->frameGeometry(), twipsRect(1000, 1000, 6500, 6500));
+    QCOMPARE(frame->windowTitle(), QStringLiteral("Skyloft"));
+    const auto children = frame->mdiArea()->subWindowList();
+    QCOMPARE(children.size(), 1);
+    QCOMPARE(frame->browserCount(), 1);
+    QVERIFY(!frame->browserWindows()[0]);
+    QVERIFY(frame->browserWindows()[1]);
+    QCOMPARE(frame->browserWindows()[1]->StartingAddress, AppInfo::homePageAddress());
+    QCOMPARE(children.first()->widget(), frame->browserWindows()[1].data());
+    QVERIFY(frame->mnuViewToolbar->isChecked());
+    QVERIFY(frame->mnuViewStatusBar->isChecked());
+}
+
+void FrameTest::storedPlacementIsRestored_data() {
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QRect>("expected");
+    const QString none; // key missing
+    QTest::newRow("all stored") << QStringList{"1500", "750", "9000", "7500"} << twipsRect(1500, 750, 9000, 7500);
+    QTest::newRow("fractional") << QStringList{"1500.5", "750.25", "9000", "7500"} << twipsRect(1500.5, 750.25, 9000, 7500);
+    QTest::newRow("some missing") << QStringList{none, "300", none, "4500"} << twipsRect(1000, 300, 6500, 4500);
+    QTest::newRow("off screen is kept") << QStringList{"30000", "90000", "6500", "6500"} << twipsRect(30000, 90000, 6500, 6500);
+    QTest::newRow("not numbers read as defaults") << QStringList{"left", "", "NaN", "1e39"} << twipsRect(1000, 1000, 6500, 6500);
+    QTest::newRow("infinite and junk") << QStringList{"inf", "-inf", "12abc", "0x10"} << twipsRect(1000, 1000, 6500, 6500);
+}
+
+void FrameTest::storedPlacementIsRestored() {
+    QFETCH(QStringList, values);
+    QFETCH(QRect, expected);
+    TestProfile profile;
+    storePlacement(values);
+    auto frame = makeFrame();
+    QTRY_COMPARE(frame->frameGeometry(), expected);
+}
+
+void FrameTest::exitWhileMinimizedKeepsStoredPlacement() {
+    TestProfile profile;
+    storePlacement({"1500", "750", "9000", "7500"});
+    auto frame = makeFrame();
+    frame->move(0, 0);
+    frame->showMinimized();
+    QTRY_VERIFY(frame->isMinimized());
+    frame->close();
+    QCOMPARE(stored("MainLeft"), QStringLiteral("1500"));
+    QCOMPARE(stored("MainTop"), QStringLiteral("750"));
+    QCOMPARE(stored("MainWidth"), QStringLiteral("9000"));
+    QCOMPARE(stored("MainHeight"), QStringLiteral("7500"));
+}
+
+void FrameTest::exitWhileMaximizedStoresMaximizedBounds() {
+    TestProfile profile;
+    QRect maximized;
+    {
+        auto frame = makeFrame();
+        frame->showMaximized();
+        QTRY_VERIFY(frame->isMaximized());
+        QTRY_VERIFY(frame->frameGeometry() != twipsRect(1000, 1000, 6500, 6500));
+        maximized = frame->frameGeometry();
+        frame->close();
+    }
+    QCOMPARE(stored("MainLeft"), PlacementValue::format(Twips::fromPixels(maximized.left())));
+    QCOMPARE(stored("MainWidth"), PlacementValue::format(Twips::fromPixels(maximized.width())));
+    QCOMPARE(stored("MainHeight"), PlacementValue::format(Twips::fromPixels(maximized.height())));
+    auto next = makeFrame();
+    QTRY_COMPARE(next->frameGeometry(), maximized);
+    QVERIFY(!next->isMaximized());
+}
+
+void FrameTest::exitRunsOnce() {
+    TestProfile profile;
+    auto frame = makeFrame();
+    QSignalSpy unloaded(frame.get(), &frmMain::unloaded);
+    frame->close();
+    writeSetting(kApp, kSection, QStringLiteral("MainLeft"), QStringLiteral("marker"));
+    frame->runExitSequence(); // as aboutToQuit would after a close
+    frame->close();
+    QCOMPARE(unloaded.size(), 1);
+    QCOMPARE(stored("MainLeft"), QStringLiteral("marker"));
+}
+
+void FrameTest::closedWindowsKeepTheirSlots() {
+    TestProfile profile;
+    auto frame = makeFrame();
+    QList<QPointer<frmBrowser>> opened;
+    for (int i = 0; i < 5; ++i)
+        frame->mnuFileNew->trigger();
+    QCOMPARE(frame->browserCount(), 6);
+    for (int slot = 2; slot <= 6; ++slot) {
+        QVERIFY(frame->browserWindows()[slot]);
+        subWindowOf(frame->browserWindows()[slot])->close();
+    }
+    QTRY_COMPARE(frame->mdiArea()->subWindowList().size(), 1);
+    frame->mnuWindowNewWindow->trigger();
+    QCOMPARE(frame->browserCount(), 7);
+    QVERIFY(frame->browserWindows()[7]);
+    QCOMPARE(frame->browserWindows()[7]->StartingAddress, AppInfo::homePageAddress());
+}
+
+// Slot 999 is the last one; later windows still open, outside the table.
+void FrameTest::tableBoundHolds() {
+    TestProfile profile;
+    auto frame = makeFrame();
+    for (int i = 2; i <= 999; ++i) {
+        frame->OpenBrowserWindow();
+        subWindowOf(frame->browserWindows()[i])->close();
+    }
+    QCOMPARE(frame->browserCount(), 999);
+    QVERIFY(frame->browserWindows()[999]);
+    const int before = int(frame->mdiArea()->subWindowList().size());
+    frame->mnuFileNew->trigger();
+    frame->mnuFileNew->trigger();
+    QCOMPARE(frame->mdiArea()->subWindowList().size(), before + 2);
+    QVERIFY(frame->browserCount() <= frmMain::kTableSize);
+    QCOMPARE(frame->browserWindows().size(), size_t(frmMain::kTableSize));
+    // Still usable afterwards.
+    frame->mnuViewStatusBar->trigger();
+    QVERIFY(frame->statusBar()->isHidden());
+}
+
+void FrameTest::statusBarToggles() {
+    TestProfile profile;
+    auto frame = makeFrame();
+    QVERIFY(frame->statusBar()->isVisible());
+    frame->mnuViewStatusBar->trigger();
+    QVERIFY(!frame->statusBar()->isVisible());
+    QVERIFY(!frame->mnuViewStatusBar->isChecked());
+    frame->mnuViewStatusBar->trigger();
+    QVERIFY(frame->statusBar()->isVisible());
+    QVERIFY(frame->mnuViewStatusBar->isChecked());
+}
+
+void FrameTest::statusBarPanels() {
+    TestProfile profile;
+    auto frame = makeFrame();
+    const QList<QLabel*> panels = frame->statusBar()->findChildren<QLabel*>();
+    QCOMPARE(panels.size(), 3);
+    QStringList texts;
+    for (QLabel* p : panels) {
+        texts << p->text();
+        QVERIFY(p->minimumWidth() >= Twips::toPixels(1440));
+    }
+    QVERIFY(texts.contains(QStringLiteral("Status")));
+    const QLocale locale = QLocale::system();
+    QVERIFY(texts.contains(locale.toString(QDate::currentDate(), QLocale::ShortFormat)));
+}
+
+void FrameTest::windowMenuListsAndActivatesChildren() {
+    TestProfile profile;
+    auto frame = makeFrame();
+    frame->OpenBrowserWindow();
+    frame->browserWindows()[1]->setWindowTitle(QStringLiteral("First & page"));
+    frame->browserWindows()[2]->setWindowTitle(QStringLiteral("Second page"));
+    QMenu* windowMenu = nullptr;
+    for (QAction* a : frame->menuBar()->actions())
+        if (a->text() == QStringLiteral("&Window"))
+            windowMenu = a->menu();
+    QVERIFY(windowMenu);
+    QCOMPARE(frame->mdiArea()->activeSubWindow(), subWindowOf(frame->browserWindows()[2]));
+    emit windowMenu->aboutToShow();
+    QAction* first = findAction(windowMenu, QStringLiteral("First && page"));
+    QAction* second = findAction(windowMenu, QStringLiteral("Second page"));
+    QVERIFY(first && second);
+    QVERIFY(!first->isChecked());
+    QVERIFY(second->isChecked());
+    first->trigger();
+    QCOMPARE(frame->mdiArea()->activeSubWindow(), subWindowOf(frame->browserWindows()[1]));
+    emit windowMenu->aboutToShow();
+    QVERIFY(findAction(windowMenu, QStringLiteral("First && page"))->isChecked());
+    // The list is rebuilt, not appended to.
+    int entries = 0;
+    for (QAction* a : windowMenu->actions())
+        entries += a->text().contains(QStringLiteral("page"));
+    QCOMPARE(entries, 2);
+}
+
+void FrameTest::arrangements() {
+    TestProfile profile;
+    auto frame = makeFrame();
+    frame->resize(900, 700);
+    frame->OpenBrowserWindow();
+    frame->OpenBrowserWindow();
+    const QRect space = frame->mdiArea()->viewport()->rect();
+    QList<QMdiSubWindow*> subs = frame->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    QCOMPARE(subs.size(), 3);
+
+    frame->mnuWindowTileHorizontal->trigger();
+    int top = 0;
+    for (QMdiSubWindow* s : subs) {
+        QVERIFY(!s->isMaximized());
+        QCOMPARE(s->geometry().left(), 0);
+        QCOMPARE(s->geometry().width(), space.width());
+        QCOMPARE(s->geometry().top(), top);
+        top = s->geometry().bottom() + 1;
+    }
+    QCOMPARE(top, space.height());
+
+    frame->mnuWindowTileVertical->trigger();
+    int left = 0;
+    for (QMdiSubWindow* s : subs) {
+        QCOMPARE(s->geometry().top(), 0);
+        QCOMPARE(s->geometry().height(), space.height());
+        QCOMPARE(s->geometry().left(), left);
+        left = s->geometry().right() + 1;
+    }
+    QCOMPARE(left, space.width());
+
+    frame->mnuWindowCascade->trigger();
+    QPoint previous(-1, -1);
+    for (QMdiSubWindow* s : frame->mdiArea()->subWindowList(QMdiArea::StackingOrder)) {
+        QVERIFY(s->pos().x() > previous.x() && s->pos().y() > previous.y());
+        previous = s->pos();
+    }
+}
+
+void FrameTest::arrangeIconsLinesUpMinimizedChildren() {
+    TestProfile profile;
+    auto frame = makeFrame();
+    frame->resize(900, 700);
+    frame->OpenBrowserWindow();
+    frame->OpenBrowserWindow();
+    QList<QMdiSubWindow*> subs = frame->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    for (QMdiSubWindow* s : subs)
+        s->showNormal();
+    subs[0]->showMinimized();
+    subs[2]->showMinimized();
+    QTRY_VERIFY(subs[0]->isMinimized() && subs[2]->isMinimized());
+    subs[0]->move(300, 40);
+    frame->mnuWindowArrangeIcons->trigger();
+    const QRect space = frame->mdiArea()->viewport()->rect();
+    QCOMPARE(subs[0]->geometry().bottom(), space.bottom());
+    QCOMPARE(subs[2]->geometry().bottom(), space.bottom());
+    QCOMPARE(subs[0]->geometry().left(), 0);
+    QCOMPARE(subs[2]->geometry().left(), subs[0]->geometry().right() + 1);
+}
+
+void FrameTest::splashShowsVersion() {
+    frmSplash splash;
+    QCOMPARE(splash.lblVersion->text(), QStringLiteral("Version 1.0.0"));
+    QCOMPARE(splash.size(), Twips::toPixels(6210, 6480));
+    QVERIFY(splash.windowFlags() & Qt::FramelessWindowHint);
+    // A right-aligned label that fits its text keeps its right edge.
+    QCOMPARE(splash.lblVersion->geometry().right() + 1, Twips::toPixels(840 + 885));
+}
+
+void FrameTest::startUpClosesSplashAndShowsFrame() {
+    TestProfile profile;
+    Module1 module;
+    module.Main();
+    QVERIFY(module.frame()->isVisible());
+    QCOMPARE(module.frame()->mdiArea()->subWindowList().size(), 1);
+    QTRY_VERIFY([] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<frmSplash*>(w) && w->isVisible())
+                return false;
+        return true;
+    }());
+    module.frame()->close();
+}
+
+// The real program, ended by SIGTERM as a desktop session does, still runs
+// its exit sequence.
+void FrameTest::terminationSignalStillSaves() {
+    const QString exe = qEnvironmentVariable("SKYLOFT_EXE");
+    if (exe.isEmpty())
+        QSKIP("SKYLOFT_EXE not set");
+    TestProfile profile;
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), profile.configDir());
+    program.setProcessEnvironment(env);
+    program.start(exe, {});
+    QVERIFY(program.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(SettingsStore::filePath()), 20000);
+    QTest::qWait(1500);
+    ::kill(pid_t(program.processId()), SIGTERM);
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    SettingsStore::close();
+    QVERIFY(PlacementValue::parse(stored("MainWidth")).has_value());
+}
+
+SKYLOFT_TEST_MAIN(FrameTest)
+#include "tst_frame.moc"
