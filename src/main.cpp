@@ -10,6 +10,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Skyloft"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+    // Lets the desktop match the windows to the installed menu entry and icon.
+    QApplication::setDesktopFileName(QStringLiteral("io.github.skyloft.Skyloft"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(appIcon());
     TerminationSignals::install(&app);

@@ -1,7 +1,102 @@
 #include "shell/frmAbout.h"
 
-frmAbout::frmAbout(QWidget* owner) : QDialog(owner) {
+#include "shell/AppIcon.h"
+#include "shell/AppInfo.h"
+#include "shell/Twips.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+constexpr auto kFixedDialog = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+}
+
+// Owned by the frame, a dialog stays out of the task bar, and Qt centres it
+// on its owner when it is shown.
+frmAbout::frmAbout(QWidget* owner) : QDialog(owner, kFixedDialog) {
     setWindowTitle(QStringLiteral("About Skyloft"));
+    setWindowIcon(appIcon());
+    setFixedSize(Twips::toPixels(5655, 3630, this));
+
+    picIcon = new QLabel(this);
+    picIcon->setPixmap(appIcon().pixmap(32, 32));
+    picIcon->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    picIcon->setLineWidth(2);
+    picIcon->setAutoFillBackground(true);
+    QPalette grey = picIcon->palette();
+    grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    picIcon->setPalette(grey);
+    picIcon->move(Twips::toPixels(240, this), Twips::toPixels(240, this));
+    picIcon->adjustSize();
+
+    lblTitle = addLabel(QStringLiteral("Application Title"), 1050, 240, 3885, 480);
+    QFont titleFont = lblTitle->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
+    titleFont.setBold(true);
+    lblTitle->setFont(titleFont);
+    lblVersion = addLabel(QStringLiteral("Version"), 1050, 780, 3885, 225);
+    lblDescription = addLabel(QStringLiteral("Web Browser for Microsoft windows 95 and 98"), 1050,
+                              1125, 3885, 1170);
+    lblDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    Line1[1] = addLine(QColor(0x80, 0x80, 0x80), 225, 2430, 5450, 1);
+    Line1[0] = addLine(QColor(0xFF, 0xFF, 0xFF), 240, 2445, 5450, 2);
+
+    lblDisclaimer = addLabel(QStringLiteral("Skyloft may be copied and shared freely, whole "
+                                            "and unchanged. It comes with no warranty of "
+                                            "any kind."),
+                             255, 2625, 3870, 825);
+    lblDisclaimer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setGeometry(Twips::toPixels(4245, 2625, 1260, 345, this));
+    cmdOK->setDefault(true);
+    cmdOK->setFocus();
+    connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
+
+    form_load();
+}
+
+QLabel* frmAbout::addLabel(const QString& text, int left, int top, int width, int height) {
+    auto* label = new QLabel(text, this);
+    label->setWordWrap(true);
+    label->setGeometry(Twips::toPixels(left, top, width, height, this));
+    return label;
+}
+
+// A line of the given thickness in pixels from (left, top) to (right, top).
+QFrame* frmAbout::addLine(const QColor& color, int left, int top, int right, int thickness) {
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::NoFrame);
+    line->setAutoFillBackground(true);
+    QPalette pal = line->palette();
+    pal.setColor(QPalette::Window, color);
+    line->setPalette(pal);
+    const QPoint start(Twips::toPixels(left, this), Twips::toPixels(top, this));
+    line->setGeometry(start.x(), start.y(), Twips::toPixels(right, this) - start.x() + 1,
+                      thickness);
+    return line;
+}
+
+void frmAbout::form_load() {
+    lblVersion->setText(AppInfo::versionText());
+    lblTitle->setText(AppInfo::title());
+}
+
+void frmAbout::cmdOK_Click() {
+    accept();
+}
+
+// Esc presses OK, as Enter does, rather than taking QDialog's reject path.
+void frmAbout::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cmdOK->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void frmAbout::showModal(QWidget* owner) {

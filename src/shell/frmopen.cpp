@@ -1,27 +1,105 @@
 #include "shell/frmopen.h"
 
+#include "shell/AppIcon.h"
+#include "shell/ChildWindows.h"
+#include "shell/Twips.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 
 namespace {
 QPointer<frmopen>& instanceSlot() {
     static QPointer<frmopen> instance;
     return instance;
 }
+
+// One entry: the description "All Files (*.html)" and the pattern *.html.
+// Qt reads the pattern from the last pair of parentheses.
+const QString kFilter = QStringLiteral("All Files (*.html) (*.html)");
 } // namespace
 
-frmopen::frmopen(QWidget* parent) : QWidget(parent) {
+frmopen::frmopen(QWidget* parent) : QWidget(parent, Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Open Page"));
+    setWindowIcon(appIcon());
+    resize(Twips::toPixels(4680, 1305, this));
+
+    pgopen = new QLineEdit(QStringLiteral("http://"), this);
+    pgopen->setGeometry(Twips::toPixels(120, 240, 4455, 285, this));
+    btnopen = addButton(QStringLiteral("&Open"), 120, 720, 1215, 375);
+    btncncl = addButton(QStringLiteral("&Cancel"), 1560, 720, 975, 375);
+    Btnbrowse = addButton(QStringLiteral("&Browse"), 2760, 720, 1095, 375);
+
+    dlgCommonDialog = [this](const QString& filter) {
+        return QFileDialog::getOpenFileName(this, QString(), QString(), filter);
+    };
+
+    connect(btnopen, &QPushButton::clicked, this, &frmopen::btnopen_Click);
+    connect(btncncl, &QPushButton::clicked, this, &frmopen::btncncl_Click);
+    connect(Btnbrowse, &QPushButton::clicked, this, &frmopen::Btnbrowse_Click);
 }
 
-frmopen* frmopen::existing() { return instanceSlot().data(); }
+// A plain window, not a QDialog: Enter and Esc must not press any button.
+QPushButton* frmopen::addButton(const QString& text, int left, int top, int width, int height) {
+    auto* button = new QPushButton(text, this);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setGeometry(Twips::toPixels(left, top, width, height, this));
+    return button;
+}
+
+frmopen* frmopen::existing() {
+    return instanceSlot().data();
+}
 
 frmopen* frmopen::showShared() {
     QPointer<frmopen>& slot = instanceSlot();
     if (!slot)
         slot = new frmopen();
     slot->show();
+    if (slot->isMinimized())
+        slot->showNormal();
     slot->raise();
     slot->activateWindow();
     return slot;
+}
+
+// "%" starts an escape, "#" a fragment and "?" a query: left as they are,
+// the address would name another file, or none.
+QString frmopen::fileAddress(const QString& path) {
+    QString escaped;
+    escaped.reserve(path.size());
+    for (const QChar c : path) {
+        if (c == QLatin1Char('%'))
+            escaped += QLatin1String("%25");
+        else if (c == QLatin1Char('#'))
+            escaped += QLatin1String("%23");
+        else if (c == QLatin1Char('?'))
+            escaped += QLatin1String("%3F");
+        else
+            escaped += c;
+    }
+    return QLatin1String("file://") + escaped;
+}
+
+void frmopen::Btnbrowse_Click() {
+    // The file dialog runs a nested event loop in which this window may be
+    // closed and destroyed, its members with it: call a copy, check after.
+    const QPointer<frmopen> self = this;
+    const auto ask = dlgCommonDialog;
+    const QString chosen = ask ? ask(kFilter) : QString();
+    if (!self || chosen.isEmpty())
+        return;
+    pgopen->setText(fileAddress(chosen));
+}
+
+void frmopen::btnopen_Click() {
+    ChildWindows::openPage(pgopen->text());
+    close();
+}
+
+void frmopen::btncncl_Click() {
+    close();
 }

@@ -2,8 +2,14 @@
 
 #include <QWidget>
 
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+
 // The Open Page dialog: asks for an address, or a local page file, and opens
-// it in a new browser window. At most one exists at a time.
+// it in a new browser window. At most one exists at a time; it lives outside
+// the frame and other windows stay usable while it is open.
 class frmopen : public QWidget {
     Q_OBJECT
 public:
@@ -12,6 +18,25 @@ public:
     static frmopen* showShared();
     static frmopen* existing();
 
+    // The address of a chosen local file: "file://" and the path as given,
+    // with only the characters that would end or change the path escaped.
+    static QString fileAddress(const QString& path);
+
+    QLineEdit* pgopen = nullptr;
+    QPushButton* btnopen = nullptr;
+    QPushButton* btncncl = nullptr;
+    QPushButton* Btnbrowse = nullptr;
+
+    // The common file dialog: asks for one file to open, given the name
+    // filter, and returns its full path, or an empty text when cancelled.
+    // Replaceable so that tests can answer it.
+    std::function<QString(const QString& filter)> dlgCommonDialog;
+
+    void Btnbrowse_Click();
+    void btnopen_Click();
+    void btncncl_Click();
+
 private:
     explicit frmopen(QWidget* parent = nullptr);
+    QPushButton* addButton(const QString& text, int left, int top, int width, int height);
 };

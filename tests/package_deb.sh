@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Makes the Debian package from the existing build folder (no rebuild) and
+# checks its control data: name, version, and dependencies that cover the Qt
+# plug-ins and every shared library the programs link.
+set -euo pipefail
+build=${1:?usage: package_deb.sh BUILD_DIR}
+fail() { echo "FAIL: $*" >&2; exit 1; }
+for tool in cpack dpkg-deb dpkg objdump ldd; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 || {
+  cat "$work/cpack.log" >&2; fail "cpack"; }
+debs=("$work"/skyloft_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no single skyloft_*.deb in $(ls "$work")"
+deb=${debs[0]}
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = skyloft ] || fail "Package: $(field Package)"
+[ "$(field Version)" = 1.0.0 ] || fail "Version: $(field Version)"
+[ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
+[ -n "$(field Maintainer)" ] && [ -n "$(field Description)" ] || fail "Maintainer or Description empty"
+
+# Depends as bare package names, one a line.
+depends=$(field Depends | tr ',' '\n' | sed 's/(.*)//; s/|.*//; s/[[:space:]]//g' | sed '/^$/d')
+needs() { grep -qx "$1" <<<"$depends" || fail "Depends lacks $1: $(field Depends)"; }
+for pkg in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6sql6 libqt6sql6-sqlite \
+           libqt6multimedia6 libqt6multimediawidgets6 libqt6webenginecore6 \
+           libqt6webenginewidgets6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good; do
+  needs "$pkg"
+done
+# Every package named must exist here, or apt could never install it.
+while read -r pkg; do
+  apt-cache show "$pkg" >/dev/null 2>&1 || dpkg -s "$pkg" >/dev/null 2>&1 ||
+    fail "Depends names $pkg, which is no known package"
+done <<<"$depends"
+
+contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
+for f in ./usr/bin/skyloft ./usr/bin/skyloft-settings \
+         ./usr/share/applications/io.github.skyloft.Skyloft.desktop \
+         ./usr/share/metainfo/io.github.skyloft.Skyloft.metainfo.xml \
+         ./usr/share/icons/hicolor/scalable/apps/io.github.skyloft.Skyloft.svg \
+         ./usr/share/man/man1/skyloft-settings.1; do
+  grep -qx "$f" <<<"$contents" || fail "the package lacks $f"
+done
+
+# The packaged programs' own libraries each come from a package in Depends.
+dpkg-deb -x "$deb" "$work/root"
+for exe in "$work/root/usr/bin/skyloft" "$work/root/usr/bin/skyloft-settings"; do
+  for lib in $(objdump -p "$exe" | awk '$1 == "NEEDED" {print $2}'); do
+    path=$(ldd "$exe" | awk -v lib="$lib" '$1 == lib {print $3}')
+    [ -n "$path" ] || fail "$lib of ${exe##*/} is not found"
+    owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "/usr$path" 2>/dev/null ||
+            dpkg -S "${path#/usr}" 2>/dev/null) || fail "no package owns $path"
+    pkg=${owner%%:*}
+    needs "$pkg"
+  done
+done
+echo "PASS: $(field Depends)"

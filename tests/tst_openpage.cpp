@@ -1,0 +1,321 @@
+#include "TestMain.h"
+
+#include "ModalAnswer.h"
+
+#include "browser/frmBrowser.h"
+#include "shell/frmMain.h"
+#include "shell/frmopen.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace {
+
+QList<frmBrowser*> browserWindows() {
+    QList<frmBrowser*> found;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* b = qobject_cast<frmBrowser*>(w))
+            found.append(b);
+    return found;
+}
+
+QList<frmopen*> openDialogs() {
+    QList<frmopen*> found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<frmopen*>(w))
+            found.append(d);
+    return found;
+}
+
+} // namespace
+
+class OpenPageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+
+    void openOpensTextExactlyAsTyped_data();
+    void openOpensTextExactlyAsTyped();
+    void cancelAndCloseBoxOpenNothing_data();
+    void cancelAndCloseBoxOpenNothing();
+    void enterAndEscDoNothingInOpenPage_data();
+    void enterAndEscDoNothingInOpenPage();
+    void fileOpenTwiceShowsOneDialogWithItsText();
+    void openFromFrameOpensInsideFrame();
+    void browseCancelledKeepsText();
+    void browseChosenFileGivesFileAddress_data();
+    void browseChosenFileGivesFileAddress();
+    void browseWithRealFileDialog();
+};
+
+void OpenPageTest::cleanup() {
+    for (frmopen* d : openDialogs())
+        d->close();
+    for (frmBrowser* b : browserWindows())
+        b->window()->close();
+    QTRY_VERIFY(openDialogs().isEmpty());
+    QTRY_VERIFY(browserWindows().isEmpty());
+}
+
+void OpenPageTest::openOpensTextExactlyAsTyped_data() {
+    QTest::addColumn<bool>("clear");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("untouched") << false << QString() << QStringLiteral("http://");
+    QTest::newRow("empty") << true << QString() << QString();
+    QTest::newRow("appended") << false << QStringLiteral("example.org/a")
+                              << QStringLiteral("http://example.org/a");
+    QTest::newRow("spaces kept, nothing completed")
+        << true << QStringLiteral("  Example.ORG/x y  ") << QStringLiteral("  Example.ORG/x y  ");
+    QTest::newRow("plugin address")
+        << true << QStringLiteral("plugin://chess") << QStringLiteral("plugin://chess");
+}
+
+void OpenPageTest::openOpensTextExactlyAsTyped() {
+    QFETCH(bool, clear);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+
+    QPointer<frmopen> dialog = frmopen::showShared();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->pgopen->text(), QStringLiteral("http://"));
+    dialog->pgopen->setFocus();
+    if (clear) {
+        dialog->pgopen->selectAll();
+        QTest::keyClick(dialog->pgopen, Qt::Key_Backspace);
+    } else {
+        dialog->pgopen->end(false);
+    }
+    QTest::keyClicks(dialog->pgopen, typed);
+    QTest::mouseClick(dialog->btnopen, Qt::LeftButton);
+
+    const QList<frmBrowser*> opened = browserWindows();
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened.first()->StartingAddress, expected);
+    QVERIFY(opened.first()->isVisible());
+    QTRY_VERIFY(!dialog);
+    QCOMPARE(frmopen::existing(), nullptr);
+
+    // The next opening starts afresh.
+    QCOMPARE(frmopen::showShared()->pgopen->text(), QStringLiteral("http://"));
+}
+
+void OpenPageTest::cancelAndCloseBoxOpenNothing_data() {
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("cancel") << false;
+    QTest::newRow("close box") << true;
+}
+
+void OpenPageTest::cancelAndCloseBoxOpenNothing() {
+    QFETCH(bool, closeBox);
+    QPointer<frmopen> dialog = frmopen::showShared();
+    dialog->pgopen->setText(QStringLiteral("http://example.org/"));
+    if (closeBox)
+        dialog->close();
+    else
+        QTest::mouseClick(dialog->btncncl, Qt::LeftButton);
+    QTRY_VERIFY(!dialog);
+    QVERIFY(browserWindows().isEmpty());
+    QCOMPARE(frmopen::showShared()->pgopen->text(), QStringLiteral("http://"));
+}
+
+void OpenPageTest::enterAndEscDoNothingInOpenPage_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    const QStringList controls{QStringLiteral("pgopen"), QStringLiteral("btnopen"),
+                               QStringLiteral("btncncl"), QStringLiteral("Btnbrowse")};
+    const QList<std::pair<QString, int>> keys{{QStringLiteral("Return"), Qt::Key_Return},
+                                              {QStringLiteral("Enter"), Qt::Key_Enter},
+                                              {QStringLiteral("Esc"), Qt::Key_Escape}};
+    for (const QString& focus : controls)
+        for (const auto& [name, key] : keys)
+            QTest::newRow(qPrintable(focus + QLatin1Char(' ') + name)) << focus << key;
+}
+
+void OpenPageTest::enterAndEscDoNothingInOpenPage() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QPointer<frmopen> dialog = frmopen::showShared();
+    int asked = 0;
+    dialog->dlgCommonDialog = [&asked](const QString&) {
+        ++asked;
+        return QStringLiteral("/tmp/x.html");
+    };
+    dialog->pgopen->setText(QStringLiteral("http://example.org/"));
+    const QHash<QString, QWidget*> controls{{QStringLiteral("pgopen"), dialog->pgopen},
+                                            {QStringLiteral("btnopen"), dialog->btnopen},
+                                            {QStringLiteral("btncncl"), dialog->btncncl},
+                                            {QStringLiteral("Btnbrowse"), dialog->Btnbrowse}};
+    QWidget* target = controls.value(focus);
+    QVERIFY(target);
+    dialog->activateWindow();
+    target->setFocus();
+
+    QTest::keyClick(target, Qt::Key(key));
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->pgopen->text(), QStringLiteral("http://example.org/"));
+    QCOMPARE(asked, 0);
+    QVERIFY(browserWindows().isEmpty());
+}
+
+void OpenPageTest::fileOpenTwiceShowsOneDialogWithItsText() {
+    frmMain frame;
+    frame.show();
+    frame.mnuFileOpen->trigger();
+    QPointer<frmopen> first = frmopen::existing();
+    QVERIFY(first);
+    QVERIFY(first->isVisible());
+    // A window of its own, outside the frame.
+    QVERIFY(first->isWindow());
+    QCOMPARE(first->parentWidget(), nullptr);
+    QVERIFY(frame.mdiArea()->subWindowList().isEmpty());
+
+    first->pgopen->setText(QStringLiteral("http://typed.example/"));
+    first->showMinimized();
+    frame.mnuFileOpen->trigger();
+    QCOMPARE(frmopen::existing(), first.data());
+    QCOMPARE(openDialogs().size(), 1);
+    QVERIFY(first->isVisible());
+    QVERIFY(!first->isMinimized());
+    QCOMPARE(first->pgopen->text(), QStringLiteral("http://typed.example/"));
+
+    first->close();
+    QTRY_VERIFY(!first);
+    frame.mnuFileOpen->trigger();
+    QVERIFY(frmopen::existing());
+    QCOMPARE(frmopen::existing()->pgopen->text(), QStringLiteral("http://"));
+}
+
+void OpenPageTest::openFromFrameOpensInsideFrame() {
+    frmMain frame;
+    frame.show();
+    frame.mnuFileOpen->trigger();
+    frmopen* dialog = frmopen::existing();
+    QVERIFY(dialog);
+    dialog->pgopen->setText(QStringLiteral("http://example.org/page"));
+    QTest::mouseClick(dialog->btnopen, Qt::LeftButton);
+
+    const QList<QMdiSubWindow*> children = frame.mdiArea()->subWindowList();
+    QCOMPARE(children.size(), 1);
+    auto* window = qobject_cast<frmBrowser*>(children.first()->widget());
+    QVERIFY(window);
+    QCOMPARE(window->StartingAddress, QStringLiteral("http://example.org/page"));
+    // The frame's own table only records what its own commands opened.
+    QCOMPARE(frame.browserCount(), 0);
+    QTRY_COMPARE(frmopen::existing(), nullptr);
+}
+
+void OpenPageTest::browseCancelledKeepsText() {
+    frmopen* dialog = frmopen::showShared();
+    QStringList filters;
+    dialog->dlgCommonDialog = [&filters](const QString& filter) {
+        filters.append(filter);
+        return QString();
+    };
+    dialog->pgopen->setText(QStringLiteral("http://kept.example/"));
+    QTest::mouseClick(dialog->Btnbrowse, Qt::LeftButton);
+    QCOMPARE(filters, QStringList{QStringLiteral("All Files (*.html) (*.html)")});
+    QCOMPARE(dialog->pgopen->text(), QStringLiteral("http://kept.example/"));
+    QVERIFY(dialog->isVisible());
+    QVERIFY(browserWindows().isEmpty());
+}
+
+void OpenPageTest::browseChosenFileGivesFileAddress_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain") << QStringLiteral("/home/user/pages/page.html")
+                           << QStringLiteral("file:///home/user/pages/page.html");
+    QTest::newRow("space stays") << QStringLiteral("/home/user/my pages/a b.html")
+                                 << QStringLiteral("file:///home/user/my pages/a b.html");
+    QTest::newRow("hash") << QStringLiteral("/home/user/part#2.html")
+                          << QStringLiteral("file:///home/user/part%232.html");
+    QTest::newRow("question mark") << QStringLiteral("/home/user/why?.html")
+                                   << QStringLiteral("file:///home/user/why%3F.html");
+    QTest::newRow("percent") << QStringLiteral("/home/user/100% sure.html")
+                             << QStringLiteral("file:///home/user/100%25 sure.html");
+    QTest::newRow("percent and hex digits") << QStringLiteral("/home/user/%41%2F.html")
+                                            << QStringLiteral("file:///home/user/%2541%252F.html");
+    QTest::newRow("in the folder too")
+        << QStringLiteral("/home/user/site #1/a?b/%/x #?% y.html")
+        << QStringLiteral("file:///home/user/site %231/a%3Fb/%25/x %23%3F%25 y.html");
+    QTest::newRow("non-ASCII and brackets")
+        << QStringLiteral("/home/user/Übersicht [1] & co.html")
+        << QStringLiteral("file:///home/user/Übersicht [1] & co.html");
+}
+
+void OpenPageTest::browseChosenFileGivesFileAddress() {
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+
+    frmopen* dialog = frmopen::showShared();
+    dialog->dlgCommonDialog = [path](const QString&) { return path; };
+    QTest::mouseClick(dialog->Btnbrowse, Qt::LeftButton);
+
+    const QString address = dialog->pgopen->text();
+    QCOMPARE(address, expected);
+    // The address names the chosen file, read either way an engine reads it.
+    for (const QUrl& url : {QUrl(address), QUrl::fromUserInput(address)}) {
+        QVERIFY2(url.isLocalFile(), qPrintable(url.toString()));
+        QCOMPARE(url.toLocalFile(), path);
+        QVERIFY(url.query().isEmpty());
+        QVERIFY(url.fragment().isEmpty());
+    }
+    // Browse only fills the text box.
+    QVERIFY(browserWindows().isEmpty());
+    QTest::mouseClick(dialog->btnopen, Qt::LeftButton);
+    QCOMPARE(browserWindows().size(), 1);
+    QCOMPARE(browserWindows().first()->StartingAddress, address);
+}
+
+// The dialog's own file dialog, answered the way a user would answer it.
+void OpenPageTest::browseWithRealFileDialog() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("my page #1.html"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<html><title>x</title></html>");
+    }
+
+    frmopen* dialog = frmopen::showShared();
+    QStringList nameFilters;
+    ModalAnswer<QFileDialog> answer([&](QFileDialog* files) {
+        nameFilters = files->nameFilters();
+        auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!name)
+            return;
+        name->setText(path);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    QTest::mouseClick(dialog->Btnbrowse, Qt::LeftButton);
+    QVERIFY(answer.seen());
+    QVERIFY(answer.answeredInTime());
+    QCOMPARE(nameFilters, QStringList{QStringLiteral("All Files (*.html) (*.html)")});
+    QCOMPARE(dialog->pgopen->text(),
+             QStringLiteral("file://") + folder.path() + QStringLiteral("/my page %231.html"));
+    QCOMPARE(QUrl::fromUserInput(dialog->pgopen->text()).toLocalFile(), path);
+
+    // Cancelled: the text stays.
+    ModalAnswer<QFileDialog> cancel([](QFileDialog* files) { files->reject(); });
+    QTest::mouseClick(dialog->Btnbrowse, Qt::LeftButton);
+    QVERIFY(cancel.seen());
+    QVERIFY(cancel.answeredInTime());
+    QCOMPARE(dialog->pgopen->text(),
+             QStringLiteral("file://") + folder.path() + QStringLiteral("/my page %231.html"));
+}
+
+SKYLOFT_TEST_MAIN(OpenPageTest)
+#include "tst_openpage.moc"
