@@ -26,6 +26,30 @@ bool isDamage(const QSqlError& error) {
 
 QString fold(const QString& name) { return name.toCaseFolded(); }
 
+// Appends text as a JSON string; a null text becomes the empty string.
+void appendJsonString(QString& out, const QString& text) {
+    static constexpr char hex[] = "0123456789abcdef";
+    out += QLatin1Char('"');
+    qsizetype plain = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c != u'"' && c != u'\\' && c >= 0x20)
+            continue;
+        out += QStringView(text).sliced(plain, i - plain);
+        if (c < 0x20) {
+            out += QLatin1String("\\u00");
+            out += QLatin1Char(hex[c >> 4]);
+            out += QLatin1Char(hex[c & 15]);
+        } else {
+            out += QLatin1Char('\\');
+            out += QChar(c);
+        }
+        plain = i + 1;
+    }
+    out += QStringView(text).sliced(plain);
+    out += QLatin1Char('"');
+}
+
 class Store {
 public:
     Store() { open(); }
@@ -62,6 +86,39 @@ public:
         q.addBindValue(value.isNull() ? QString(QLatin1String("")) : value);
         q.exec();
         q.finish();
+    }
+
+    // One statement for the whole set: binding each key on its own costs
+    // far more than the database's own work once there are thousands.
+    bool writeMany(const QString& app, const QString& section,
+                   const QList<std::pair<QString, QString>>& keyValues) {
+        QString rows = QStringLiteral("[");
+        for (const auto& [key, value] : keyValues) {
+            if (rows.size() > 1)
+                rows += QLatin1Char(',');
+            rows += QLatin1Char('[');
+            appendJsonString(rows, fold(key));
+            rows += QLatin1Char(',');
+            appendJsonString(rows, key);
+            rows += QLatin1Char(',');
+            appendJsonString(rows, value);
+            rows += QLatin1Char(']');
+        }
+        rows += QLatin1Char(']');
+        QSqlQuery q(m_db);
+        // "WHERE true" keeps the parser from reading ON CONFLICT as a join.
+        if (!q.prepare(QStringLiteral(
+                "INSERT INTO settings (app, section, key, app_name, section_name, key_name, value) "
+                "SELECT ?, ?, json_extract(value, '$[0]'), ?, ?, json_extract(value, '$[1]'), "
+                "json_extract(value, '$[2]') FROM json_each(?) WHERE true "
+                "ON CONFLICT (app, section, key) DO UPDATE SET value = excluded.value")))
+            return false;
+        q.addBindValue(fold(app));
+        q.addBindValue(fold(section));
+        q.addBindValue(app);
+        q.addBindValue(section);
+        q.addBindValue(rows);
+        return q.exec();
     }
 
     QList<SettingsStore::Entry> list(const QString& app, const QString& section) {
@@ -237,6 +294,16 @@ void writeSetting(const QString& application, const QString& section, const QStr
 }
 
 namespace SettingsStore {
+
+void writeSettings(const QString& application, const QString& section,
+                   const QList<std::pair<QString, QString>>& keyValues) {
+    Store& s = store();
+    if (s.writeMany(application, section, keyValues))
+        return;
+    // An SQLite without its JSON functions: the same writes, one by one.
+    for (const auto& [key, value] : keyValues)
+        s.write(application, section, key, value);
+}
 
 std::optional<QString> find(const QString& application, const QString& section,
                             const QString& key) {

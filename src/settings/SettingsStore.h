@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 // The per-user store of named text settings. A value is addressed by
 // application, section and key; section and key match without regard to
@@ -20,6 +21,11 @@ void writeSetting(const QString& application, const QString& section, const QStr
                   const QString& value);
 
 namespace SettingsStore {
+
+// Stores each value under its key of one section, as writeSetting would in
+// this order, but much faster for a long list.
+void writeSettings(const QString& application, const QString& section,
+                   const QList<std::pair<QString, QString>>& keyValues);
 
 // The stored value, or nothing when there is none.
 std::optional<QString> find(const QString& application, const QString& section,
@@ -51,6 +57,9 @@ public:
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
     bool commit();
+    // Whether the transaction could be started; writes made while it is not
+    // open reach the file one by one.
+    bool isOpen() const { return m_open; }
 
 private:
     bool m_open = false;

@@ -1,45 +1,287 @@
 #include "sitelist/toolbar.h"
 
+#include "shell/AppIcon.h"
 #include "shell/ChildWindows.h"
+#include "shell/Twips.h"
+#include "sitelist/SiteListStore.h"
 
+#include <QCloseEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QTreeWidget>
+
+#include <memory>
+#include <vector>
 
 namespace {
+
 QPointer<toolbar>& instanceSlot() {
     static QPointer<toolbar> instance;
     return instance;
 }
+
+QTreeWidgetItem* newEntry(const QString& text) {
+    auto* item = new QTreeWidgetItem(QStringList{text});
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    return item;
+}
+
 } // namespace
 
 toolbar::toolbar(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Web Tool"));
+    setWindowIcon(appIcon());
+    buildControls();
+    form_load();
 }
 
-toolbar* toolbar::existing() { return instanceSlot().data(); }
+void toolbar::buildControls() {
+    webloc = new QTreeWidget(this);
+    webloc->setColumnCount(1);
+    webloc->setHeaderHidden(true);
+    webloc->setRootIsDecorated(false);
+    webloc->setUniformRowHeights(true);
+    webloc->setSortingEnabled(false);
+    webloc->setSelectionMode(QAbstractItemView::SingleSelection);
+    webloc->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The right button belongs to the list's own menu, nothing else.
+    webloc->setContextMenuPolicy(Qt::PreventContextMenu);
+    webloc->viewport()->installEventFilter(this);
+
+    mnupup = new QMenu(QStringLiteral("Popup"), this);
+    mnuopen_site = mnupup->addAction(QStringLiteral("Open Site"));
+    mnuref = mnupup->addAction(QStringLiteral("Refresh"));
+    mnuremove_site = mnupup->addAction(QStringLiteral("Remove site"));
+    mnupup->setDefaultAction(mnuopen_site);
+    connect(mnuopen_site, &QAction::triggered, this, [this] { mnuopen_site_Click(); });
+    connect(mnuref, &QAction::triggered, this, [this] { mnuref_Click(); });
+    connect(mnuremove_site, &QAction::triggered, this, [this] { mnuremove_site_Click(); });
+}
+
+// The window has a fixed single border and no maximize button; the tree is
+// a little larger than the client area, as designed, and neither moves.
+void toolbar::placeWindow() {
+    const QRect design = Twips::toPixels(300, 1080, 2370, 6495, this);
+    webloc->setGeometry(QRect(QPoint(0, 0), Twips::toPixels(2415, 6495, this)));
+    const Qt::WindowFlags decoration = Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                       Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+    if (QMdiSubWindow* sub = ChildWindows::adopt(this)) {
+        sub->setWindowFlags(Qt::SubWindow | decoration);
+        sub->setFixedSize(design.size());
+        sub->move(design.topLeft());
+        // Without a maximize button it is never maximized, though the area
+        // maximizes whatever it activates while its active window is.
+        connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                [sub](Qt::WindowStates, Qt::WindowStates now) {
+                    if (now & Qt::WindowMaximized)
+                        sub->showNormal();
+                });
+    } else {
+        setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | decoration);
+        setFixedSize(design.size());
+        move(design.topLeft());
+    }
+}
+
+toolbar* toolbar::existing() {
+    return instanceSlot().data();
+}
 
 toolbar* toolbar::shared(Creation creation) {
     QPointer<toolbar>& slot = instanceSlot();
     if (!slot) {
         slot = new toolbar();
-        QMdiSubWindow* sub = ChildWindows::adopt(slot);
+        slot->placeWindow();
         if (creation == Creation::Shown)
-            sub ? sub->show() : slot->show();
+            slot->showWindow();
     }
     return slot;
 }
 
-int toolbar::siteCount() const { return 0; }
-QString toolbar::siteText(int) const { return QString(); }
-void toolbar::addSite(const QString&) {}
-void toolbar::form_quit() {}
+int toolbar::siteCount() const {
+    return webloc->topLevelItemCount();
+}
 
+QString toolbar::siteText(int n) const {
+    if (n < 1 || n > siteCount())
+        return QString();
+    return webloc->topLevelItem(n - 1)->text(0);
+}
+
+void toolbar::addSite(const QString& text) {
+    if (siteCount() >= SiteListStore::kMaxEntries)
+        return;
+    webloc->addTopLevelItem(newEntry(text));
+    ++m_textCounts[text];
+}
+
+bool toolbar::containsSite(const QString& text) const {
+    return m_textCounts.contains(text);
+}
+
+void toolbar::form_quit() {
+    duplicatePass();
+    save();
+}
+
+// A sub-window activates itself when shown, and the area would then restore
+// a maximized browser window: the list joins on top and leaves the active
+// window, and its state, as they were.
 void toolbar::showWindow() {
-    QWidget* w = parentWidget() ? parentWidget() : this;
-    w->show();
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    if (!area) {
+        (parentWidget() ? parentWidget() : this)->show();
+        return;
+    }
+    const QPointer<QMdiSubWindow> previous = area->activeSubWindow();
+    const bool wasMaximized = previous && previous->isMaximized();
+    sub->show();
+    if (previous && previous != sub) {
+        area->setActiveSubWindow(previous);
+        if (wasMaximized && !previous->isMaximized())
+            previous->showMaximized();
+    }
+    sub->raise();
 }
 
 void toolbar::hideWindow() {
     QWidget* w = parentWidget() ? parentWidget() : this;
     w->hide();
+}
+
+void toolbar::form_load() {
+    fill(SiteListStore::load());
+}
+
+void toolbar::closeEvent(QCloseEvent* event) {
+    Form_Unload();
+    QWidget::closeEvent(event);
+}
+
+// Entries added since the last save would be lost with the window, so the
+// close box saves as the exit does. The next use builds a new window from
+// the store even before this one is gone.
+void toolbar::Form_Unload() {
+    form_quit();
+    if (instanceSlot() == this)
+        instanceSlot() = nullptr;
+}
+
+bool toolbar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != webloc->viewport())
+        return QWidget::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+        type != QEvent::MouseButtonRelease)
+        return false;
+    const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+    if (type == QEvent::MouseButtonPress)
+        webloc_Mousedown(button);
+    else if (type == QEvent::MouseButtonDblClick && button == Qt::LeftButton)
+        webloc_dblclick();
+    // Kept from the tree, the right button leaves the selection alone.
+    return button == Qt::RightButton;
+}
+
+void toolbar::webloc_Mousedown(Qt::MouseButton button) {
+    if (button != Qt::RightButton)
+        return;
+    // Not exec(): the menu must not hold up the event that opened it.
+    mnupup->popup(mapToGlobal(QPoint(0, 0)));
+}
+
+void toolbar::webloc_dblclick() {
+    openSelected();
+}
+void toolbar::mnuopen_site_Click() {
+    openSelected();
+}
+
+void toolbar::mnuref_Click() {
+    duplicatePass();
+    save();
+    clearEntries();
+    form_load();
+}
+
+// The first copy of the selected text goes, which need not be the selected
+// entry itself. Nothing is saved until the next Refresh, close or exit.
+void toolbar::mnuremove_site_Click() {
+    const QTreeWidgetItem* selected = selectedEntry();
+    if (!selected)
+        return;
+    const QString text = selected->text(0);
+    for (int i = 0; i < siteCount(); ++i) {
+        if (webloc->topLevelItem(i)->text(0) == text) {
+            const std::unique_ptr<QTreeWidgetItem> removed(webloc->takeTopLevelItem(i));
+            if (--m_textCounts[text] <= 0)
+                m_textCounts.remove(text);
+            return;
+        }
+    }
+}
+
+void toolbar::openSelected() {
+    if (const QTreeWidgetItem* item = selectedEntry())
+        ChildWindows::openPage(item->text(0));
+}
+
+QTreeWidgetItem* toolbar::selectedEntry() const {
+    const QList<QTreeWidgetItem*> selected = webloc->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+void toolbar::fill(const QStringList& texts) {
+    QList<QTreeWidgetItem*> items;
+    const qsizetype room = SiteListStore::kMaxEntries - siteCount();
+    items.reserve(std::min(texts.size(), room));
+    for (const QString& text : texts) {
+        if (items.size() >= room)
+            break;
+        items.append(newEntry(text));
+        ++m_textCounts[text];
+    }
+    webloc->addTopLevelItems(items);
+}
+
+void toolbar::clearEntries() {
+    webloc->clear();
+    m_textCounts.clear();
+}
+
+// Every earlier copy of the last entry's text goes; the rest keep their order.
+void toolbar::duplicatePass() {
+    const int count = siteCount();
+    if (count < 2)
+        return;
+    const QString last = webloc->topLevelItem(count - 1)->text(0);
+    if (m_textCounts.value(last) < 2)
+        return;
+    // Taking items out one at a time shifts the rest each time; a long list
+    // full of copies is rebuilt once instead.
+    const QList<QTreeWidgetItem*> items = webloc->invisibleRootItem()->takeChildren();
+    QList<QTreeWidgetItem*> kept;
+    kept.reserve(items.size());
+    std::vector<std::unique_ptr<QTreeWidgetItem>> dropped;
+    for (qsizetype i = 0; i + 1 < items.size(); ++i) {
+        if (items.at(i)->text(0) == last)
+            dropped.emplace_back(items.at(i));
+        else
+            kept.append(items.at(i));
+    }
+    kept.append(items.last());
+    webloc->addTopLevelItems(kept);
+    m_textCounts[last] = 1;
+}
+
+void toolbar::save() const {
+    QStringList texts;
+    texts.reserve(siteCount());
+    for (int i = 0; i < siteCount(); ++i)
+        texts.append(webloc->topLevelItem(i)->text(0));
+    SiteListStore::save(texts);
 }

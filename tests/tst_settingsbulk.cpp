@@ -1,0 +1,91 @@
+#include "TestMain.h"
+
+#include "settings/SettingsStore.h"
+
+#include <QSqlDatabase>
+
+// Writing many keys of a section at once must store exactly what one
+// writeSetting per key would.
+class tst_settingsbulk : public QObject {
+    Q_OBJECT
+
+private slots:
+    void valuesComeBackExactly_data();
+    void valuesComeBackExactly();
+    void keysMatchWithoutCase();
+    void laterKeyWins();
+    void insideBatchRollsBack();
+};
+
+namespace {
+const QString kApp = QStringLiteral("SKYLOFT");
+const QString kSection = QStringLiteral("bulk");
+} // namespace
+
+void tst_settingsbulk::valuesComeBackExactly_data() {
+    QTest::addColumn<QString>("value");
+    QTest::newRow("plain") << QStringLiteral("https://www.example.org/");
+    QTest::newRow("empty") << QString(QLatin1String(""));
+    QTest::newRow("null") << QString();
+    QTest::newRow("quotes and backslashes") << QStringLiteral("a\"b\\c\\\"d\\");
+    QTest::newRow("control characters") << QStringLiteral("\t\n\r\x01\x1f end");
+    QTest::newRow("json-looking") << QStringLiteral("[\"x\",1]");
+    QTest::newRow("non-latin") << QStringLiteral("ü日本語 🙂");
+    QTest::newRow("escape text") << QStringLiteral("\\u0041 is not A");
+}
+
+void tst_settingsbulk::valuesComeBackExactly() {
+    QFETCH(QString, value);
+    TestProfile profile;
+    SettingsStore::writeSettings(kApp, kSection,
+                                 {{QStringLiteral("k1"), value}, {QStringLiteral("k2"), value}});
+    const QString expected = value.isNull() ? QString(QLatin1String("")) : value;
+    QCOMPARE(SettingsStore::find(kApp, kSection, QStringLiteral("k1")),
+             std::optional<QString>(expected));
+    QCOMPARE(readSetting(kApp, kSection, QStringLiteral("k2")), expected);
+    // And what a single write stores reads back the same.
+    writeSetting(kApp, kSection, QStringLiteral("k3"), value);
+    QCOMPARE(readSetting(kApp, kSection, QStringLiteral("k3")), expected);
+}
+
+// A key stored in one case is replaced by a bulk write in another case, and
+// keeps the name it was first stored under, as with writeSetting.
+void tst_settingsbulk::keysMatchWithoutCase() {
+    TestProfile profile;
+    writeSetting(kApp, kSection, QStringLiteral("Count"), QStringLiteral("1"));
+    SettingsStore::writeSettings(QStringLiteral("skyloft"), QStringLiteral("BULK"),
+                                 {{QStringLiteral("COUNT"), QStringLiteral("2")},
+                                  {QStringLiteral("Ärger"), QStringLiteral("x")}});
+    const QList<SettingsStore::Entry> entries = SettingsStore::entries(kApp, kSection);
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(readSetting(kApp, kSection, QStringLiteral("count")), QStringLiteral("2"));
+    QCOMPARE(readSetting(kApp, kSection, QStringLiteral("äRGER")), QStringLiteral("x"));
+    bool sawCount = false;
+    for (const SettingsStore::Entry& entry : entries)
+        sawCount = sawCount || entry.key == QLatin1String("Count");
+    QVERIFY(sawCount);
+}
+
+void tst_settingsbulk::laterKeyWins() {
+    TestProfile profile;
+    SettingsStore::writeSettings(kApp, kSection,
+                                 {{QStringLiteral("a"), QStringLiteral("first")},
+                                  {QStringLiteral("A"), QStringLiteral("second")}});
+    QCOMPARE(readSetting(kApp, kSection, QStringLiteral("a")), QStringLiteral("second"));
+}
+
+void tst_settingsbulk::insideBatchRollsBack() {
+    TestProfile profile;
+    writeSetting(kApp, kSection, QStringLiteral("a"), QStringLiteral("old"));
+    {
+        SettingsStore::Batch batch;
+        QVERIFY(batch.isOpen());
+        SettingsStore::writeSettings(kApp, kSection,
+                                     {{QStringLiteral("a"), QStringLiteral("new")}});
+        QCOMPARE(readSetting(kApp, kSection, QStringLiteral("a")), QStringLiteral("new"));
+    }
+    QCOMPARE(readSetting(kApp, kSection, QStringLiteral("a")), QStringLiteral("old"));
+}
+
+SKYLOFT_TEST_MAIN(tst_settingsbulk)
+#include "tst_settingsbulk.moc"

@@ -1,0 +1,259 @@
+#include "TestMain.h"
+
+#include "SiteListTools.h"
+#include "browser/frmBrowser.h"
+#include "shell/ChildWindows.h"
+#include "shell/Twips.h"
+#include "shell/frmMain.h"
+#include "sitelist/SiteListStore.h"
+#include "sitelist/toolbar.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTreeWidget>
+
+#include <memory>
+
+using namespace SiteListTools;
+
+// The site list as a child window of the frame: its place, View > Toolbar,
+// and the part it plays in the frame's exit.
+class tst_sitelist_frame : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void windowInsideFrame();
+    void joiningLeavesMaximizedBrowserAlone();
+    void neverMaximized();
+    void openSiteOpensBrowserWindowInFrame();
+    void viewToolbarBeforeAnyUse();
+    void viewToolbarHidesAndShowsSameWindow();
+    void checkMarkMovesOnlyByCommand();
+    void exitWithoutUsingList_data();
+    void exitWithoutUsingList();
+    void exitSavesHiddenList();
+    void closeBoxThenExitKeepsEntries();
+
+private:
+    static QMdiSubWindow* subWindowOf(const toolbar* list) {
+        return qobject_cast<QMdiSubWindow*>(list->parentWidget());
+    }
+
+    std::unique_ptr<TestProfile> m_profile;
+    std::unique_ptr<frmMain> m_frame;
+};
+
+// Every case gets a fresh store and a shown frame; MDIForm_Load is left out
+// so that no browser window opens by itself.
+void tst_sitelist_frame::init() {
+    m_profile = std::make_unique<TestProfile>();
+    m_frame = std::make_unique<frmMain>();
+    m_frame->resize(900, 700);
+    m_frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+}
+
+void tst_sitelist_frame::cleanup() {
+    m_frame.reset();
+    destroySharedList();
+    destroyBrowserWindows();
+    m_profile.reset();
+}
+
+void tst_sitelist_frame::windowInsideFrame() {
+    toolbar* list = toolbar::shared();
+    QMdiSubWindow* sub = subWindowOf(list);
+    QVERIFY(sub);
+    QVERIFY(m_frame->mdiArea()->subWindowList().contains(sub));
+    QTRY_VERIFY(sub->isVisible());
+    QCOMPARE(sub->windowTitle(), QStringLiteral("Web Tool"));
+    QCOMPARE(sub->geometry(), Twips::toPixels(300, 1080, 2370, 6495, sub));
+    QCOMPARE(sub->minimumSize(), sub->maximumSize());
+    QVERIFY(!(sub->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(sub->windowFlags() & Qt::WindowCloseButtonHint);
+    QCOMPARE(list->webloc->geometry(), QRect(QPoint(0, 0), Twips::toPixels(2415, 6495, sub)));
+    QVERIFY(list->webloc->isHeaderHidden());
+    QCOMPARE(entries(list), SiteListStore::defaultSites());
+    for (int i = 0; i < list->webloc->topLevelItemCount(); ++i)
+        QCOMPARE(list->webloc->topLevelItem(i)->childCount(), 0);
+}
+
+// The first use comes from a navigation in a maximized browser window: the
+// list appears on top of it, and that window stays maximized and active.
+void tst_sitelist_frame::joiningLeavesMaximizedBrowserAlone() {
+    frmBrowser* browser = ChildWindows::openPage(QStringLiteral("http://a.test/"));
+    QMdiSubWindow* browserSub = qobject_cast<QMdiSubWindow*>(browser->parentWidget());
+    QTRY_VERIFY(browserSub->isMaximized());
+    QCOMPARE(m_frame->mdiArea()->activeSubWindow(), browserSub);
+
+    QMdiSubWindow* sub = subWindowOf(toolbar::shared());
+    QTRY_VERIFY(sub->isVisible());
+    QVERIFY(!sub->isMaximized());
+    QVERIFY(browserSub->isMaximized());
+    QCOMPARE(m_frame->mdiArea()->activeSubWindow(), browserSub);
+    QCOMPARE(sub->geometry(), Twips::toPixels(300, 1080, 2370, 6495, sub));
+    // Sibling widgets stack in the order of their parent's children.
+    QCOMPARE(m_frame->mdiArea()->viewport()->children().last(), sub);
+}
+
+// Activated while a maximized window was active, the area would maximize it.
+void tst_sitelist_frame::neverMaximized() {
+    QMdiSubWindow* sub = subWindowOf(toolbar::shared());
+    frmBrowser* browser = ChildWindows::openPage(QStringLiteral("http://a.test/"));
+    QMdiSubWindow* browserSub = qobject_cast<QMdiSubWindow*>(browser->parentWidget());
+    QTRY_VERIFY(browserSub->isMaximized());
+    m_frame->mdiArea()->setActiveSubWindow(sub);
+    QTRY_COMPARE(m_frame->mdiArea()->activeSubWindow(), sub);
+    QVERIFY(!sub->isMaximized());
+    QCOMPARE(sub->geometry(), Twips::toPixels(300, 1080, 2370, 6495, sub));
+}
+
+void tst_sitelist_frame::openSiteOpensBrowserWindowInFrame() {
+    storeList({QStringLiteral("http://a.test/"), QStringLiteral("http://b.test/")});
+    toolbar* list = toolbar::shared();
+    list->webloc->setCurrentItem(list->webloc->topLevelItem(1));
+    list->mnuopen_site->trigger();
+    const QList<QMdiSubWindow*> subs = m_frame->mdiArea()->subWindowList();
+    QList<frmBrowser*> opened;
+    for (QMdiSubWindow* sub : subs) {
+        if (auto* browser = qobject_cast<frmBrowser*>(sub->widget()))
+            opened.append(browser);
+    }
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened.first()->StartingAddress, QStringLiteral("http://b.test/"));
+    QCOMPARE(browserWindows().size(), 1);
+}
+
+// Before any page has loaded the check mark is set, so the first choice
+// creates the list hidden; the second shows it with the stored entries.
+void tst_sitelist_frame::viewToolbarBeforeAnyUse() {
+    storeList({QStringLiteral("x"), QStringLiteral("y")});
+    QVERIFY(m_frame->mnuViewToolbar->isChecked());
+    QCOMPARE(toolbar::existing(), nullptr);
+
+    m_frame->mnuViewToolbar->trigger();
+    toolbar* list = toolbar::existing();
+    QVERIFY(list);
+    QVERIFY(subWindowOf(list)->isHidden());
+    QVERIFY(!m_frame->mnuViewToolbar->isChecked());
+    QCOMPARE(entries(list), (QStringList{QStringLiteral("x"), QStringLiteral("y")}));
+
+    m_frame->mnuViewToolbar->trigger();
+    QCOMPARE(toolbar::existing(), list);
+    QTRY_VERIFY(subWindowOf(list)->isVisible());
+    QVERIFY(m_frame->mnuViewToolbar->isChecked());
+    QCOMPARE(entries(list), (QStringList{QStringLiteral("x"), QStringLiteral("y")}));
+}
+
+void tst_sitelist_frame::viewToolbarHidesAndShowsSameWindow() {
+    toolbar* list = toolbar::shared();
+    QTRY_VERIFY(subWindowOf(list)->isVisible());
+    list->addSite(QStringLiteral("gathered"));
+
+    m_frame->mnuViewToolbar->trigger();
+    QVERIFY(subWindowOf(list)->isHidden());
+    QVERIFY(!m_frame->mnuViewToolbar->isChecked());
+    // Hidden, it still serves the address history.
+    QCOMPARE(toolbar::shared(), list);
+    QVERIFY(subWindowOf(list)->isHidden());
+    list->addSite(QStringLiteral("while hidden"));
+
+    m_frame->mnuViewToolbar->trigger();
+    QCOMPARE(toolbar::existing(), list);
+    QTRY_VERIFY(subWindowOf(list)->isVisible());
+    QVERIFY(m_frame->mnuViewToolbar->isChecked());
+    QCOMPARE(list->siteText(list->siteCount() - 1), QStringLiteral("gathered"));
+    QCOMPARE(list->siteText(list->siteCount()), QStringLiteral("while hidden"));
+    int lists = 0;
+    for (QMdiSubWindow* sub : m_frame->mdiArea()->subWindowList())
+        lists += qobject_cast<toolbar*>(sub->widget()) ? 1 : 0;
+    QCOMPARE(lists, 1);
+}
+
+// The check mark follows neither the close box nor a list that another
+// part of the program brings up.
+void tst_sitelist_frame::checkMarkMovesOnlyByCommand() {
+    m_frame->mnuViewToolbar->trigger(); // created hidden, mark cleared
+    QVERIFY(!m_frame->mnuViewToolbar->isChecked());
+    QVERIFY(subWindowOf(toolbar::existing())->close());
+    QCOMPARE(toolbar::existing(), nullptr);
+
+    toolbar* again = toolbar::shared(); // as a navigation would
+    QTRY_VERIFY(subWindowOf(again)->isVisible());
+    QVERIFY(!m_frame->mnuViewToolbar->isChecked());
+
+    m_frame->mnuViewToolbar->trigger(); // mark clear: show, set the mark
+    QVERIFY(m_frame->mnuViewToolbar->isChecked());
+    QVERIFY(subWindowOf(again)->isVisible());
+    QVERIFY(subWindowOf(again)->close());
+    QVERIFY(m_frame->mnuViewToolbar->isChecked());
+
+    m_frame->mnuViewToolbar->trigger(); // mark set: a new list, hidden
+    QVERIFY(toolbar::existing());
+    QVERIFY(toolbar::existing() != again);
+    QVERIFY(subWindowOf(toolbar::existing())->isHidden());
+    QVERIFY(!m_frame->mnuViewToolbar->isChecked());
+}
+
+void tst_sitelist_frame::exitWithoutUsingList_data() {
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QStringList>("written");
+
+    QTest::newRow("first run") << QString() << QStringList() << SiteListStore::defaultSites();
+    QTest::newRow("stored list") << "3"
+                                 << QStringList{QStringLiteral("a"), QStringLiteral("b"),
+                                                QStringLiteral("a")}
+                                 << QStringList{QStringLiteral("b"), QStringLiteral("a")};
+    QTest::newRow("count -1") << "-1" << QStringList{QStringLiteral("a")} << QStringList();
+}
+
+// The exit creates the list when nothing used it and writes back what it read.
+void tst_sitelist_frame::exitWithoutUsingList() {
+    QFETCH(QString, count);
+    QFETCH(QStringList, keys);
+    QFETCH(QStringList, written);
+    storeList(count, keys);
+    QCOMPARE(toolbar::existing(), nullptr);
+
+    QVERIFY(m_frame->close());
+    QCOMPARE(storedKey(QStringLiteral("count")),
+             std::optional<QString>(QString::number(written.size())));
+    QCOMPARE(storedList(), written);
+}
+
+void tst_sitelist_frame::exitSavesHiddenList() {
+    toolbar* list = toolbar::shared();
+    list->addSite(QStringLiteral("kept"));
+    m_frame->mnuViewToolbar->trigger();
+    QVERIFY(subWindowOf(list)->isHidden());
+    QVERIFY(m_frame->close());
+    QCOMPARE(storedList().last(), QStringLiteral("kept"));
+}
+
+// Entries gathered before the close box survive a later exit: the close
+// saved them, and the exit reads them back and writes them again.
+void tst_sitelist_frame::closeBoxThenExitKeepsEntries() {
+    storeList({QStringLiteral("a")});
+    toolbar* list = toolbar::shared();
+    list->addSite(QStringLiteral("b"));
+    list->addSite(QStringLiteral("c"));
+    QVERIFY(subWindowOf(list)->close());
+    QCOMPARE(toolbar::existing(), nullptr);
+    const QStringList gathered = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    QCOMPARE(storedList(), gathered);
+
+    QVERIFY(m_frame->close());
+    QCOMPARE(storedList(), gathered);
+    // The exit needed a list, so it made one from the store.
+    QVERIFY(toolbar::existing());
+    QCOMPARE(entries(toolbar::existing()), gathered);
+}
+
+SKYLOFT_TEST_MAIN(tst_sitelist_frame)
+#include "tst_sitelist_frame.moc"

@@ -1,0 +1,157 @@
+#include "TestMain.h"
+
+#include "SiteListTools.h"
+#include "browser/frmBrowser.h"
+#include "sitelist/toolbar.h"
+
+#include <QMenu>
+#include <QTreeWidget>
+
+using namespace SiteListTools;
+
+// The site list window under the mouse, without a frame: the popup menu on
+// the right button, opening an entry, and the close box.
+class tst_sitelist_mouse : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void rightButtonOnEmptyList();
+    void rightButtonKeepsSelection();
+    void doubleClickOpensSelectedEntry();
+    void doubleClickWithoutSelection();
+    void closeBoxSavesEntries();
+
+private:
+    static toolbar* shownList();
+};
+
+void tst_sitelist_mouse::cleanup() {
+    destroySharedList();
+    destroyBrowserWindows();
+}
+
+toolbar* tst_sitelist_mouse::shownList() {
+    toolbar* list = toolbar::shared();
+    if (!QTest::qWaitForWindowExposed(list))
+        return nullptr;
+    return list;
+}
+
+void tst_sitelist_mouse::rightButtonOnEmptyList() {
+    TestProfile profile;
+    storeList(QStringLiteral("-1"), {});
+    toolbar* list = shownList();
+    QVERIFY(list);
+    QCOMPARE(list->siteCount(), 0);
+
+    QTest::mousePress(list->webloc->viewport(), Qt::RightButton, {}, QPoint(10, 10));
+    QTRY_VERIFY(list->mnupup->isVisible());
+    QCOMPARE(list->mnupup->pos(), list->mapToGlobal(QPoint(0, 0)));
+    QCOMPARE(list->mnupup->defaultAction(), list->mnuopen_site);
+    QCOMPARE(list->mnupup->actions(),
+             (QList<QAction*>{list->mnuopen_site, list->mnuref, list->mnuremove_site}));
+    QCOMPARE(list->mnuopen_site->text(), QStringLiteral("Open Site"));
+    QCOMPARE(list->mnuref->text(), QStringLiteral("Refresh"));
+    QCOMPARE(list->mnuremove_site->text(), QStringLiteral("Remove site"));
+
+    QTest::mouseClick(list->mnupup, Qt::LeftButton, {},
+                      list->mnupup->actionGeometry(list->mnuopen_site).center());
+    QTRY_VERIFY(!list->mnupup->isVisible());
+    QCOMPARE(browserWindows().size(), 0);
+
+    QTest::mousePress(list->webloc->viewport(), Qt::RightButton, {}, QPoint(10, 10));
+    QTRY_VERIFY(list->mnupup->isVisible());
+    // Either button chooses an item.
+    QTest::mouseClick(list->mnupup, Qt::RightButton, {},
+                      list->mnupup->actionGeometry(list->mnuremove_site).center());
+    QTRY_VERIFY(!list->mnupup->isVisible());
+    QCOMPARE(list->siteCount(), 0);
+    QCOMPARE(browserWindows().size(), 0);
+}
+
+// The menu acts on the entry selected before the right button went down.
+void tst_sitelist_mouse::rightButtonKeepsSelection() {
+    TestProfile profile;
+    storeList({QStringLiteral("http://a.test/"), QStringLiteral("http://b.test/"),
+               QStringLiteral("http://c.test/")});
+    toolbar* list = shownList();
+    QVERIFY(list);
+    QTreeWidgetItem* first = list->webloc->topLevelItem(0);
+    QTreeWidgetItem* third = list->webloc->topLevelItem(2);
+    QTest::mouseClick(list->webloc->viewport(), Qt::LeftButton, {},
+                      list->webloc->visualItemRect(first).center());
+    QCOMPARE(list->webloc->selectedItems(), QList<QTreeWidgetItem*>{first});
+
+    QTest::mousePress(list->webloc->viewport(), Qt::RightButton, {},
+                      list->webloc->visualItemRect(third).center());
+    QTRY_VERIFY(list->mnupup->isVisible());
+    QCOMPARE(list->webloc->selectedItems(), QList<QTreeWidgetItem*>{first});
+    QCOMPARE(list->webloc->currentItem(), first);
+
+    QTest::mouseClick(list->mnupup, Qt::LeftButton, {},
+                      list->mnupup->actionGeometry(list->mnuopen_site).center());
+    const QList<frmBrowser*> opened = browserWindows();
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened.first()->StartingAddress, QStringLiteral("http://a.test/"));
+    QCOMPARE(list->siteCount(), 3);
+}
+
+void tst_sitelist_mouse::doubleClickOpensSelectedEntry() {
+    TestProfile profile;
+    storeList({QStringLiteral("http://a.test/"), QStringLiteral("http://b.test/")});
+    toolbar* list = shownList();
+    QVERIFY(list);
+    const QRect second = list->webloc->visualItemRect(list->webloc->topLevelItem(1));
+    // A double-click reaches the window as a click followed by the double-click
+    // event; QTest sends only the latter.
+    QTest::mouseClick(list->webloc->viewport(), Qt::LeftButton, {}, second.center());
+    QTest::mouseDClick(list->webloc->viewport(), Qt::LeftButton, {}, second.center());
+
+    const QList<frmBrowser*> opened = browserWindows();
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened.first()->StartingAddress, QStringLiteral("http://b.test/"));
+    QCOMPARE(entries(list),
+             (QStringList{QStringLiteral("http://a.test/"), QStringLiteral("http://b.test/")}));
+}
+
+void tst_sitelist_mouse::doubleClickWithoutSelection() {
+    TestProfile profile;
+    storeList({QStringLiteral("http://a.test/")});
+    toolbar* list = shownList();
+    QVERIFY(list);
+    const QRect only = list->webloc->visualItemRect(list->webloc->topLevelItem(0));
+    // Below the last entry: nothing gets selected, so nothing opens.
+    const QPoint below(only.center().x(), only.bottom() + 3 * only.height());
+    QTest::mouseClick(list->webloc->viewport(), Qt::LeftButton, {}, below);
+    QTest::mouseDClick(list->webloc->viewport(), Qt::LeftButton, {}, below);
+    QVERIFY(list->webloc->selectedItems().isEmpty());
+    QCOMPARE(browserWindows().size(), 0);
+    // Nor do the menu commands.
+    list->mnuopen_site->trigger();
+    QCOMPARE(browserWindows().size(), 0);
+}
+
+// Closing the window keeps what it gathered: it saves as the exit does, and
+// the next use builds a new window from the store.
+void tst_sitelist_mouse::closeBoxSavesEntries() {
+    TestProfile profile;
+    storeList({QStringLiteral("a"), QStringLiteral("b")});
+    toolbar* list = shownList();
+    QVERIFY(list);
+    list->addSite(QStringLiteral("c"));
+    list->addSite(QStringLiteral("a"));
+    QVERIFY(list->close());
+    QCOMPARE(toolbar::existing(), nullptr);
+    QCOMPARE(storedList(),
+             (QStringList{QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("a")}));
+
+    toolbar* again = toolbar::shared();
+    QVERIFY(again != list);
+    QVERIFY(!again->isHidden());
+    QCOMPARE(entries(again), storedList());
+}
+
+SKYLOFT_TEST_MAIN(tst_sitelist_mouse)
+#include "tst_sitelist_mouse.moc"
