@@ -305,11 +305,13 @@ void FrameTest::windowMenuListsAndActivatesChildren() {
     QCOMPARE(frame->mdiArea()->activeSubWindow(), subWindowOf(frame->browserWindows()[1]));
     emit windowMenu->aboutToShow();
     QVERIFY(findAction(windowMenu, QStringLiteral("First && page"))->isChecked());
-    // The list is rebuilt, not appended to.
+    // The list is rebuilt, not appended to, and leaves hidden children out.
+    subWindowOf(frame->browserWindows()[2])->hide();
+    emit windowMenu->aboutToShow();
     int entries = 0;
     for (QAction* a : windowMenu->actions())
         entries += a->text().contains(QStringLiteral("page"));
-    QCOMPARE(entries, 2);
+    QCOMPARE(entries, 1);
 }
 
 void FrameTest::arrangements() {

@@ -96,7 +96,9 @@ void frmMain::buildMenus() {
 void frmMain::rebuildWindowList() {
     qDeleteAll(m_windowListActions);
     m_windowListActions.clear();
-    const QList<QMdiSubWindow*> children = m_mdi->subWindowList(QMdiArea::CreationOrder);
+    QList<QMdiSubWindow*> children = m_mdi->subWindowList(QMdiArea::CreationOrder);
+    // A hidden child (the site list after View > Toolbar) is not offered.
+    children.removeIf([](const QMdiSubWindow* sub) { return sub->isHidden(); });
     if (children.isEmpty())
         return;
     m_windowListActions.append(m_windowMenu->addSeparator());
