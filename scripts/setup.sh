@@ -6,6 +6,7 @@ PACKAGES=(
   qt6-base-dev qt6-webengine-dev qt6-multimedia-dev libqt6sql6-sqlite
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav
   xvfb xauth
+  vorbis-tools
 )
 
 skyloft_install_missing() {
