@@ -7,6 +7,7 @@ PACKAGES=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav
   xvfb xauth
   desktop-file-utils appstream
+  vorbis-tools
 )
 
 skyloft_install_missing() {
