@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QSet>
 #include <QSignalSpy>
 
 #include <memory>
@@ -87,6 +88,27 @@ private slots:
             QCOMPARE(buttons[i]->toolTip(), keys[i]);
             QVERIFY2(!buttons[i]->icon().pixmap(24, 24).isNull(), qPrintable(keys[i]));
         }
+    }
+
+    // Picture 0 has the red lamp lit, 1 the amber, 2 the green; 16 colours.
+    void activityPicturesAreTrafficLights() {
+        Window w = open(QString(), false);
+        const QPoint lamps[] = {{15, 6}, {15, 15}, {15, 25}};
+        for (int i = 0; i < 3; ++i) {
+            const QImage image = w.probe.picture(i)->pixmap().toImage();
+            QCOMPARE(image.size(), QSize(32, 32));
+            QSet<QRgb> colours;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    colours.insert(image.pixel(x, y));
+            QVERIFY(colours.size() <= 16);
+            for (int lamp = 0; lamp < 3; ++lamp) {
+                const QColor colour = image.pixelColor(lamps[lamp]);
+                QCOMPARE(colour.value() > 180, lamp == i);
+            }
+        }
+        QVERIFY(w.probe.picture(0)->pixmap().toImage().pixelColor(lamps[0]).red() > 200);
+        QVERIFY(w.probe.picture(2)->pixmap().toImage().pixelColor(lamps[2]).green() > 200);
     }
 
     void emptyStartingAddressLoadsNothing() {
