@@ -1,12 +1,15 @@
 #include "browser/WebEngine.h"
 
+#include "browser/FindBar.h"
 #include "browser/WebEnginePage.h"
 #include "browser/WebEngineSchemes.h"
 #include "browser/WebEngineShared.h"
 #include "shell/AppInfo.h"
 
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWebEngineFindTextResult>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
@@ -24,6 +27,10 @@ constexpr int kUnansweredRequestMs = 1000;
 // Progress of the final report of a load: the load has ended.
 constexpr int kEndOfLoad = -1;
 
+// The zoom steps of the zoom keys, around 100 %.
+constexpr double kZoomLevels[] = {0.25, 0.33, 0.5,  0.67, 0.75, 0.8, 0.9, 1.0, 1.1,
+                                  1.25, 1.5,  1.75, 2.0,  2.5,  3.0, 4.0, 5.0};
+
 } // namespace
 
 BrowserEngine* BrowserEngine::create(QWidget* parent) {
@@ -38,7 +45,15 @@ WebEngine::WebEngine(QWidget* parent) : BrowserEngine(parent) {
     m_view = new QWebEngineView(m_container);
     m_page = new WebEnginePage(WebEngineShared::instance()->profile(), m_view);
     m_view->setPage(m_page);
-    layout->addWidget(m_view);
+    layout->addWidget(m_view, 1);
+    m_findBar = new FindBar(m_container);
+    layout->addWidget(m_findBar);
+    connect(m_findBar, &FindBar::findRequested, this, &WebEngine::find);
+    connect(m_findBar, &FindBar::closed, this, [this] {
+        find(QString(), false);
+        m_view->setFocus();
+        setPhase(m_phase);
+    });
 
     // Pop-ups need a user gesture; a page that opens windows from a timer or
     // a loop opens none.
@@ -49,6 +64,7 @@ WebEngine::WebEngine(QWidget* parent) : BrowserEngine(parent) {
     m_watchdog->setInterval(kUnansweredRequestMs);
     connect(m_watchdog, &QTimer::timeout, this, &WebEngine::onRequestUnanswered);
 
+    installKeys();
     m_page->setNavigationHook([this](const QUrl& url, bool isMainFrame) {
         return onNavigationRequest(url, isMainFrame);
     });
@@ -62,7 +78,7 @@ WebEngine::WebEngine(QWidget* parent) : BrowserEngine(parent) {
         // A dead renderer sends no end of its load; the window must not
         // stay busy for ever. Refresh starts a new renderer.
         m_watchdog->stop();
-        m_phase = Phase::Idle;
+        setPhase(Phase::Idle);
         endLoad(false);
     });
 }
@@ -71,6 +87,7 @@ WebEngine::~WebEngine() {
     // The page may outlive this object for a moment (it belongs to the
     // view); it must not call back into it.
     if (m_page) {
+        installKeys();
         m_page->setNavigationHook({});
         m_page->disconnect(this);
     }
@@ -80,11 +97,80 @@ QWidget* WebEngine::widget() const {
     return m_container;
 }
 
+void WebEngine::setPhase(Phase phase) {
+    m_phase = phase;
+    // Esc belongs to the page unless there is a load to stop or a search to
+    // close.
+    m_escape->setEnabled(m_phase != Phase::Idle || m_findBar->isVisible());
+}
+
 void WebEngine::request() {
     if (m_phase == Phase::Idle) {
-        m_phase = Phase::Requested;
+        setPhase(Phase::Requested);
         m_watchdog->start();
     }
+}
+
+void WebEngine::installKeys() {
+    auto key = [this](const QKeySequence& sequence, auto action) {
+        auto* shortcut = new QShortcut(sequence, m_container);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, action);
+        return shortcut;
+    };
+    key(QKeySequence::Find, [this] {
+        m_findBar->open();
+        setPhase(m_phase);
+    });
+    key(QKeySequence(Qt::ALT | Qt::Key_Left), [this] { goBack(); });
+    key(QKeySequence(Qt::ALT | Qt::Key_Right), [this] { goForward(); });
+    key(QKeySequence(Qt::Key_F5), [this] { refresh(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] { zoom(+1); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { zoom(+1); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { zoom(-1); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { zoom(0); });
+    m_escape = key(QKeySequence(Qt::Key_Escape), [this] {
+        if (m_findBar->isVisible())
+            m_findBar->dismiss();
+        else
+            stop();
+    });
+    m_escape->setEnabled(false);
+}
+
+void WebEngine::find(const QString& text, bool backward) {
+    if (!m_page)
+        return;
+    QPointer<FindBar> bar = m_findBar;
+    m_page->findText(text, backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags(),
+                     [bar](const QWebEngineFindTextResult& result) {
+                         if (bar)
+                             bar->showResult(result.activeMatch(), result.numberOfMatches());
+                     });
+}
+
+// One step up or down the zoom levels; 0 goes back to 100 %.
+void WebEngine::zoom(int steps) {
+    if (!m_view)
+        return;
+    if (steps == 0) {
+        m_view->setZoomFactor(1.0);
+        return;
+    }
+    const double current = m_view->zoomFactor();
+    double next = current;
+    if (steps > 0) {
+        for (double level : kZoomLevels)
+            if (level > current + 0.001) {
+                next = level;
+                break;
+            }
+    } else {
+        for (double level : kZoomLevels)
+            if (level < current - 0.001)
+                next = level;
+    }
+    m_view->setZoomFactor(next);
 }
 
 void WebEngine::navigate(const QString& address) {
@@ -128,7 +214,7 @@ void WebEngine::refresh() {
 
 void WebEngine::stop() {
     m_watchdog->stop();
-    m_phase = Phase::Idle;
+    setPhase(Phase::Idle);
     if (m_page)
         m_page->triggerAction(QWebEnginePage::Stop);
     // The engine still ends the stopped load with its own report; that is
@@ -182,7 +268,7 @@ void WebEngine::onLoadingChanged(const QWebEngineLoadingInfo& info) {
         m_watchdog->stop();
         // A load that never reported its end is over now.
         endLoad(false);
-        m_phase = Phase::Loading;
+        setPhase(Phase::Loading);
         m_loadReported = true;
         emit downloadBegin();
         return;
@@ -194,7 +280,7 @@ void WebEngine::onLoadingChanged(const QWebEngineLoadingInfo& info) {
         (info.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
          (info.isErrorPage() || info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain));
     if (m_phase == Phase::Loading)
-        m_phase = Phase::Idle;
+        setPhase(Phase::Idle);
     endLoad(committed);
 }
 
@@ -224,15 +310,16 @@ void WebEngine::onUrlChanged(const QUrl& url) {
     if (m_phase == Phase::Loading || m_loadReported)
         return;
     m_watchdog->stop();
-    m_phase = Phase::Idle;
+    setPhase(Phase::Idle);
     emit navigateComplete(url.toString());
 }
 
 void WebEngine::onNewWindowRequested(QWebEngineNewWindowRequest& request) {
     if (!request.isUserInitiated())
         return;
-    // Whatever the handlers do, the request stays unanswered, so the engine
-    // itself opens nothing.
+    // Qt WebEngine does not tell which frame asked, so every request comes
+    // as the page's. Whatever the handlers do, the request stays
+    // unanswered, so the engine itself opens nothing.
     bool processed = false;
     emit newWindow(request.requestedUrl().toString(), &processed);
 }
@@ -243,5 +330,5 @@ void WebEngine::onRequestUnanswered() {
     if (m_hooksRunning > 0 || (m_page && m_page->isLoading()))
         m_watchdog->start();
     else
-        m_phase = Phase::Idle;
+        setPhase(Phase::Idle);
 }

@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+class FindBar;
+class QShortcut;
 class QTimer;
 class QUrl;
 class QWebEngineLoadingInfo;
@@ -12,7 +14,8 @@ class QWebEngineView;
 class WebEnginePage;
 
 // The browser engine on Qt WebEngine: one view and page on the shared
-// persistent profile.
+// persistent profile, with a find bar under the page and the usual keys
+// (Ctrl+F, zoom, Alt+Left/Right, F5, Esc).
 //
 // The page's own signals do not keep the order the window relies on, so
 // they are translated here: a load's start reports loadProgress(0), which
@@ -38,6 +41,7 @@ public:
     QString locationURL() const override;
 
     QWebEngineView* view() const;
+    FindBar* findBar() const { return m_findBar; }
     // The renderer process of this page, 0 while there is none.
     qint64 rendererPid() const;
 
@@ -47,7 +51,11 @@ private:
     // start and end of a load.
     enum class Phase { Idle, Requested, Loading };
 
+    void setPhase(Phase phase);
     void request();
+    void installKeys();
+    void find(const QString& text, bool backward);
+    void zoom(int steps);
     bool onNavigationRequest(const QUrl& url, bool isMainFrame);
     void onLoadingChanged(const QWebEngineLoadingInfo& info);
     void onLoadProgress(int progress);
@@ -59,6 +67,8 @@ private:
     QPointer<QWidget> m_container;
     QPointer<QWebEngineView> m_view;
     QPointer<WebEnginePage> m_page;
+    FindBar* m_findBar = nullptr;
+    QShortcut* m_escape = nullptr;
     QTimer* m_watchdog = nullptr;
     Phase m_phase = Phase::Idle;
     bool m_loadReported = false; // a load start was reported and its end not yet

@@ -2,6 +2,7 @@
 
 #include "browser/BrowserResources.h"
 #include "browser/EngineQuestionDialogs.h"
+#include "browser/WebEngineDownloads.h"
 #include "browser/WebEngineSchemeHandler.h"
 
 #include <QCoreApplication>
@@ -28,6 +29,8 @@ WebEngineShared::WebEngineShared(QObject* parent)
     auto* schemes = new WebEngineSchemeHandler(this);
     m_profile->installUrlSchemeHandler(QByteArrayLiteral("skyloft"), schemes);
     m_profile->installUrlSchemeHandler(QByteArrayLiteral("plugin"), schemes);
+
+    m_downloads = new WebEngineDownloads(m_profile, this);
 }
 
 WebEngineShared::~WebEngineShared() = default;
