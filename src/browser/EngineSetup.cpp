@@ -1,3 +1,7 @@
 #include "browser/EngineSetup.h"
 
-void registerEngineSchemes() {}
+#include "browser/WebEngineSchemes.h"
+
+void registerEngineSchemes() {
+    WebEngineSchemes::registerSchemes();
+}

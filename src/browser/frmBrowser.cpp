@@ -1,11 +1,148 @@
 #include "browser/frmBrowser.h"
 
+#include "browser/AddressTests.h"
+#include "browser/BrowserEngine.h"
+#include "browser/BrowserResources.h"
+#include "shell/AppIcon.h"
 #include "shell/ChildWindows.h"
+#include "shell/Twips.h"
 
+#include <QAction>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QShowEvent>
+#include <QProgressBar>
+#include <QTimer>
+#include <QToolBar>
 
-frmBrowser::frmBrowser(QWidget* parent) : QWidget(parent) {}
+#include <algorithm>
+
+namespace {
+
+// Design places and sizes, in twips.
+constexpr double kDesignSize = 5220;
+constexpr double kToolBarHeight = 750;
+constexpr double kAddressBandHeight = 1095;
+constexpr double kEngineTop = 1440;
+constexpr double kEngineWidth = 5160;
+constexpr double kEngineHeight = 3720;
+constexpr double kPictureLeft = 4080;
+constexpr double kPictureTop = 1080;
+constexpr double kPictureArea = 495;
+// The engine's height leaves this much of the window's outer height, with
+// the address box's height, to the bands above it.
+constexpr double kBandsAboveEngine = 1500;
+constexpr int kBusyTickMs = 5;
+
+const char* const kButtonKeys[] = {"Back", "Forward", "Stop", "Refresh", "Home", "Search"};
+const char* const kButtonPictures[] = {"back", "forward", "stop", "refresh", "home", "search"};
+const char* const kLightPictures[] = {"light-red", "light-amber", "light-green"};
+
+} // namespace
+
+frmBrowser::frmBrowser(BrowserEngine* engine, QWidget* parent)
+    : QWidget(parent), m_engine(engine ? engine : BrowserEngine::create(this)) {
+    ensureBrowserResources();
+    m_engine->setParent(this);
+    setWindowIcon(appIcon());
+    setWindowTitle(QString());
+    resize(Twips::toPixels(kDesignSize, kDesignSize, this));
+    buildControls();
+    connectEngine();
+}
+
+frmBrowser::~frmBrowser() {
+    // The engine goes with the window's children, after this object has
+    // stopped being a browser window; its last events must not reach it.
+    m_engine->disconnect(this);
+}
+
+void frmBrowser::buildControls() {
+    auto at = [this](QWidget* control, double left, double top, double width, double height) {
+        control->setGeometry(Twips::toPixels(left, top, width, height, this));
+    };
+
+    tbToolBar = new QToolBar(this);
+    tbToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    tbToolBar->setIconSize(QSize(24, 24));
+    tbToolBar->setMovable(false);
+    tbToolBar->setFloatable(false);
+    for (int i = 0; i < 6; ++i) {
+        const QString key = QLatin1String(kButtonKeys[i]);
+        QAction* button = tbToolBar->addAction(
+            QIcon(QStringLiteral(":/browser/%1.png").arg(QLatin1String(kButtonPictures[i]))), key);
+        button->setData(key);
+        button->setToolTip(key);
+    }
+    connect(tbToolBar, &QToolBar::actionTriggered, this,
+            [this](QAction* button) { tbToolBar_ButtonClick(button); });
+    at(tbToolBar, 0, 0, kDesignSize, kToolBarHeight);
+
+    // Where controls overlap, the engine lies over the lower part of the
+    // address band, and the progress bar and activity pictures over both.
+    picAddress = new QWidget(this);
+    at(picAddress, 0, kToolBarHeight, kDesignSize, kAddressBandHeight);
+    lblAddress = new QLabel(QStringLiteral("&Address:"), picAddress);
+    at(lblAddress, 0, 0, 2715, 255);
+    cboAddress = new QComboBox(picAddress);
+    cboAddress->setEditable(true);
+    // Only completed navigations add to the address list, never typing.
+    cboAddress->setInsertPolicy(QComboBox::NoInsert);
+    cboAddress->setEditText(QStringLiteral("loading"));
+    at(cboAddress, 0, 240, 3795, 315);
+    lblAddress->setBuddy(cboAddress);
+    cboAddress->lineEdit()->installEventFilter(this);
+    connect(cboAddress, &QComboBox::activated, this, [this] { cboAddress_Click(); });
+
+    brwWebBrowser = m_engine->widget();
+    brwWebBrowser->setParent(this);
+    at(brwWebBrowser, 0, kEngineTop, kEngineWidth, kEngineHeight);
+
+    loadprog = new QProgressBar(this);
+    loadprog->setRange(0, 100);
+    loadprog->setValue(0);
+    loadprog->setTextVisible(false);
+    at(loadprog, 0, 1320, 3855, 255);
+
+    for (int i = 0; i < 3; ++i) {
+        progpic[i] = new QLabel(this);
+        progpic[i]->setPixmap(
+            QPixmap(QStringLiteral(":/browser/%1.png").arg(QLatin1String(kLightPictures[i]))));
+        progpic[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        at(progpic[i], kPictureLeft, kPictureTop, kPictureArea, kPictureArea);
+        progpic[i]->hide();
+    }
+
+    timTimer = new QTimer(this);
+    timTimer->setInterval(kBusyTickMs);
+    connect(timTimer, &QTimer::timeout, this, [this] { timTimer_Timer(); });
+}
+
+void frmBrowser::connectEngine() {
+    BrowserEngine* e = m_engine;
+    connect(e, &BrowserEngine::progressChange, this,
+            [this](int progress, int max) { brwWebBrowser_ProgressChange(progress, max); });
+    connect(e, &BrowserEngine::downloadComplete, this,
+            [this] { brwWebBrowser_DownloadComplete(); });
+    connect(e, &BrowserEngine::newWindow, this, [this](const QString& url, bool* processed) {
+        brwWebBrowser_NewWindow(url, processed);
+    });
+    connect(e, &BrowserEngine::frameNewWindow, this, [this](const QString& url, bool* processed) {
+        brwWebBrowser_FrameNewWindow(url, processed);
+    });
+    connect(e, &BrowserEngine::windowResize, this, [this] { brwWebBrowser_WindowResize(); });
+    connect(e, &BrowserEngine::beforeNavigate, this, [this](const QString& url, bool* cancel) {
+        brwWebBrowser_BeforeNavigate(url, cancel);
+    });
+    connect(e, &BrowserEngine::frameBeforeNavigate, this, [this](const QString& url, bool* cancel) {
+        brwWebBrowser_FrameBeforeNavigate(url, cancel);
+    });
+    connect(e, &BrowserEngine::downloadBegin, this, [this] { brwWebBrowser_DownloadBegin(); });
+    connect(e, &BrowserEngine::navigateComplete, this,
+            [this](const QString& url) { brwWebBrowser_NavigateComplete(url); });
+}
 
 void frmBrowser::showModeless() {
     if (QMdiSubWindow* sub = ChildWindows::adopt(this))
@@ -22,4 +159,179 @@ void frmBrowser::showEvent(QShowEvent* event) {
     }
 }
 
-void frmBrowser::form_load() {}
+void frmBrowser::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The toolbar and the address band are aligned to the top edge: they
+    // always span the window, whatever the resize rule does.
+    tbToolBar->resize(width(), tbToolBar->height());
+    picAddress->resize(width(), picAddress->height());
+    Form_Resize();
+}
+
+bool frmBrowser::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == cboAddress->lineEdit() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const int keyAscii = enter ? 13 : (key->text().isEmpty() ? 0 : key->text().at(0).unicode());
+        if (keyAscii != 0)
+            cboAddress_KeyPress(keyAscii);
+        // Enter is the address box's own: the combo box would otherwise
+        // dispatch a second time when the text matches an entry.
+        return enter;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmBrowser::setCaption(const QString& caption) {
+    setWindowTitle(caption);
+}
+
+double frmBrowser::innerWidth() const {
+    const auto* sub = qobject_cast<const QMdiSubWindow*>(parentWidget());
+    if (isMinimized() || (sub && sub->isMinimized()))
+        return 0;
+    return Twips::fromPixels(width(), this);
+}
+
+double frmBrowser::outerHeight() const {
+    const QWidget* outer = qobject_cast<const QMdiSubWindow*>(parentWidget());
+    return Twips::fromPixels((outer ? outer : this)->frameGeometry().height(), this);
+}
+
+// Every step is independent of the others: one that cannot be done is
+// skipped and the next runs.
+void frmBrowser::form_load() {
+    tbToolBar->repaint();
+    Form_Resize();
+    const double top = Twips::fromPixels(lblAddress->y(), this) +
+                       Twips::fromPixels(lblAddress->height(), this) + 15;
+    cboAddress->move(Twips::toPixels(50, this), Twips::toPixels(top, this));
+    if (StartingAddress.length() > 0) {
+        cboAddress->setEditText(StartingAddress);
+        cboAddress->addItem(cboAddress->currentText());
+        timTimer->start();
+        m_engine->navigate(StartingAddress);
+    }
+}
+
+void frmBrowser::Form_Resize() {
+    const double inner = innerWidth();
+    if (inner <= 0)
+        return;
+    const int width = Twips::toPixels(inner, this);
+    cboAddress->resize(width, cboAddress->height());
+    // Below the bands' height there is no room for the engine at all; a
+    // negative height would be an invalid size, so it becomes none.
+    const double engineHeight =
+        outerHeight() - Twips::fromPixels(cboAddress->height(), this) - kBandsAboveEngine;
+    brwWebBrowser->resize(width, Twips::toPixels(std::max(0.0, engineHeight), this));
+}
+
+void frmBrowser::brwWebBrowser_WindowResize() {
+    Form_Resize();
+}
+
+void frmBrowser::tbToolBar_ButtonClick(QAction* button) {
+    timTimer->start();
+    const QString key = button->data().toString();
+    if (key == QLatin1String("Back")) {
+        m_engine->goBack();
+    } else if (key == QLatin1String("Forward")) {
+        m_engine->goForward();
+    } else if (key == QLatin1String("Refresh")) {
+        m_engine->refresh();
+    } else if (key == QLatin1String("Home")) {
+        m_engine->goHome();
+    } else if (key == QLatin1String("Search")) {
+        m_engine->goSearch();
+    } else if (key == QLatin1String("Stop")) {
+        timTimer->stop();
+        m_engine->stop();
+        const QString name = m_engine->locationName();
+        if (!name.isNull())
+            setCaption(name);
+    }
+}
+
+void frmBrowser::timTimer_Timer() {
+    if (m_engine->busy()) {
+        setCaption(QStringLiteral("Working..."));
+        if (++busyFrame == 3)
+            busyFrame = 0;
+        return;
+    }
+    timTimer->stop();
+    setCaption(captionByRule());
+}
+
+QString frmBrowser::captionByRule() const {
+    const QString text = cboAddress->currentText();
+    if (isMediaAddress(text))
+        return QStringLiteral("Real Audio");
+    if (isPluginAddress(text))
+        return QStringLiteral("Plugin");
+    const QString name = m_engine->locationName();
+    return name.isNull() ? text : name;
+}
+
+void frmBrowser::brwWebBrowser_ProgressChange(int progress, int /*progressMax*/) {
+    if (progress > 0) {
+        for (int i = 2; i >= 0; --i)
+            progpic[i]->hide();
+        progpic[busyFrame]->show();
+    } else {
+        loadprog->hide();
+        progpic[2]->show();
+        progpic[1]->hide();
+        progpic[0]->hide();
+    }
+}
+
+void frmBrowser::brwWebBrowser_DownloadComplete() {
+    const QString name = m_engine->locationName();
+    if (!name.isNull())
+        setCaption(name);
+}
+
+void frmBrowser::brwWebBrowser_NewWindow(const QString& url, bool* processed) {
+    ChildWindows::openPage(url);
+    *processed = true;
+}
+
+void frmBrowser::brwWebBrowser_FrameNewWindow(const QString& url, bool* processed) {
+    ChildWindows::openPage(url);
+    *processed = true;
+}
+
+void frmBrowser::cboAddress_Click() {
+    // To come: media and plug-in addresses are dispatched instead of loaded.
+    if (updatingList)
+        return;
+    timTimer->start();
+    m_engine->navigate(cboAddress->currentText());
+}
+
+void frmBrowser::cboAddress_KeyPress(int keyAscii) {
+    // To come: a failure in the dispatch that Enter starts is ignored.
+    if (keyAscii == 13)
+        cboAddress_Click();
+}
+
+void frmBrowser::brwWebBrowser_BeforeNavigate(const QString& /*url*/, bool* /*cancel*/) {
+    // To come: media and plug-in addresses are played or launched instead.
+}
+
+void frmBrowser::brwWebBrowser_FrameBeforeNavigate(const QString& /*url*/, bool* /*cancel*/) {
+    // To come: as for the page, for a frame inside it.
+}
+
+void frmBrowser::brwWebBrowser_DownloadBegin() {
+    // To come: a media or plug-in address left in the box is dispatched again.
+}
+
+void frmBrowser::brwWebBrowser_NavigateComplete(const QString& /*url*/) {
+    // To come: the address list and the site list. For now the caption and
+    // the box follow the page.
+    setCaption(m_engine->locationName());
+    cboAddress->setEditText(m_engine->locationURL());
+}

@@ -3,15 +3,28 @@
 #include <QString>
 #include <QWidget>
 
-class QMdiSubWindow;
+#include <array>
 
-// A browser child window. Callers create it, set StartingAddress and call
-// showModeless(); the first show runs the load sequence, which reads
-// StartingAddress once.
+class BrowserEngine;
+class QAction;
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QTimer;
+class QToolBar;
+
+// A browser child window: one engine under a navigation toolbar and an
+// address band, a traffic-light activity picture and a fast busy timer that
+// keeps the caption up to date.
+//
+// Callers create it, set StartingAddress and call showModeless(); the
+// first show runs the load sequence, which reads StartingAddress once.
 class frmBrowser : public QWidget {
     Q_OBJECT
 public:
-    explicit frmBrowser(QWidget* parent = nullptr);
+    // A null engine means the real one.
+    explicit frmBrowser(BrowserEngine* engine = nullptr, QWidget* parent = nullptr);
+    ~frmBrowser() override;
 
     QString StartingAddress;
 
@@ -20,9 +33,51 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class BrowserWindowProbe;
+
+    void buildControls();
+    void connectEngine();
+    void setCaption(const QString& caption);
+    QString captionByRule() const;
+    double innerWidth() const;
+    double outerHeight() const;
+
     void form_load();
+    void Form_Resize();
+    void tbToolBar_ButtonClick(QAction* button);
+    void timTimer_Timer();
+    void brwWebBrowser_ProgressChange(int progress, int progressMax);
+    void brwWebBrowser_DownloadComplete();
+    void brwWebBrowser_NewWindow(const QString& url, bool* processed);
+    void brwWebBrowser_FrameNewWindow(const QString& url, bool* processed);
+    void brwWebBrowser_WindowResize();
+
+    // Address box and navigation hooks.
+    void cboAddress_Click();
+    void cboAddress_KeyPress(int keyAscii);
+    void brwWebBrowser_BeforeNavigate(const QString& url, bool* cancel);
+    void brwWebBrowser_FrameBeforeNavigate(const QString& url, bool* cancel);
+    void brwWebBrowser_DownloadBegin();
+    void brwWebBrowser_NavigateComplete(const QString& url);
+
+    BrowserEngine* m_engine = nullptr;
+
+    QToolBar* tbToolBar = nullptr;
+    QWidget* picAddress = nullptr;
+    QLabel* lblAddress = nullptr;
+    QComboBox* cboAddress = nullptr;
+    QWidget* brwWebBrowser = nullptr;
+    std::array<QLabel*, 3> progpic{};
+    QProgressBar* loadprog = nullptr;
+    QTimer* timTimer = nullptr;
+
+    qint16 busyFrame = 0;
+    bool updatingList = false;
+    QString pluginCommand;
 
     bool m_loaded = false;
 };

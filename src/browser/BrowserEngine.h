@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QWidget;
+
+// The web engine a browser window hosts, seen through plain Qt types: the
+// operations and events the window uses and nothing more, so that window
+// logic can be driven by a scripted engine and the engine behind it can be
+// changed without touching the window.
+//
+// Every call and every signal happens on the user-interface thread, and the
+// signals are delivered directly: a handler that sets `*cancel` or
+// `*processed` decides the outcome before the emit returns.
+//
+// Within one navigation the order is: beforeNavigate (or
+// frameBeforeNavigate) before anything is fetched; busy() true from the
+// call that asked for the navigation until the load has ended, failed or
+// was cancelled; navigateComplete once locationURL() and locationName()
+// describe the new page; and one final progressChange with a progress of
+// 0 or less when loading ends.
+class BrowserEngine : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~BrowserEngine() override = default;
+
+    // Makes the Qt WebEngine implementation, its view a child of `parent`.
+    static BrowserEngine* create(QWidget* parent);
+
+    // The area the engine draws in; the window places and sizes it.
+    virtual QWidget* widget() const = 0;
+
+    // Starts loading `address` and returns; the engine completes an address
+    // without a scheme as it sees fit.
+    virtual void navigate(const QString& address) = 0;
+    virtual void goBack() = 0;
+    virtual void goForward() = 0;
+    virtual void goHome() = 0;
+    virtual void goSearch() = 0;
+    virtual void refresh() = 0;
+    virtual void stop() = 0;
+
+    virtual bool busy() const = 0;
+    // The current page's name; a null string when the engine cannot tell.
+    virtual QString locationName() const = 0;
+    // The current page's address.
+    virtual QString locationURL() const = 0;
+
+signals:
+    void beforeNavigate(const QString& url, bool* cancel);
+    void frameBeforeNavigate(const QString& url, bool* cancel);
+    void downloadBegin();
+    void progressChange(int progress, int progressMax);
+    void downloadComplete();
+    void navigateComplete(const QString& url);
+    // Unless a handler sets `*processed`, the engine opens nothing either:
+    // it has no windows of its own.
+    void newWindow(const QString& url, bool* processed);
+    void frameNewWindow(const QString& url, bool* processed);
+    void windowResize();
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "browser/EngineQuestions.h"
+
+// The engine's questions as the user sees them: a save-file dialog (which
+// asks before replacing a file) and a small log-in dialog.
+class EngineQuestionDialogs : public EngineQuestions {
+public:
+    QString saveFileName(QWidget* parent, const QString& suggestedPath) override;
+    bool credentials(QWidget* parent, const QString& site, const QString& realm, bool plainText,
+                     QString* user, QString* password) override;
+};

@@ -1,0 +1,334 @@
+#include "browser/WebEngine.h"
+
+#include "browser/FindBar.h"
+#include "browser/WebEnginePage.h"
+#include "browser/WebEngineSchemes.h"
+#include "browser/WebEngineShared.h"
+#include "shell/AppInfo.h"
+
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWebEngineFindTextResult>
+#include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+namespace {
+
+// How long a requested navigation may go without the engine starting it
+// before it is taken to have been dropped (a script address, a history step
+// that is no longer there). Checked again while the engine says it loads.
+constexpr int kUnansweredRequestMs = 1000;
+
+// Progress of the final report of a load: the load has ended.
+constexpr int kEndOfLoad = -1;
+
+// The zoom steps of the zoom keys, around 100 %.
+constexpr double kZoomLevels[] = {0.25, 0.33, 0.5,  0.67, 0.75, 0.8, 0.9, 1.0, 1.1,
+                                  1.25, 1.5,  1.75, 2.0,  2.5,  3.0, 4.0, 5.0};
+
+} // namespace
+
+BrowserEngine* BrowserEngine::create(QWidget* parent) {
+    return new WebEngine(parent);
+}
+
+WebEngine::WebEngine(QWidget* parent) : BrowserEngine(parent) {
+    m_container = new QWidget(parent);
+    auto* layout = new QVBoxLayout(m_container);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_view = new QWebEngineView(m_container);
+    m_page = new WebEnginePage(WebEngineShared::instance()->profile(), m_view);
+    m_view->setPage(m_page);
+    layout->addWidget(m_view, 1);
+    m_findBar = new FindBar(m_container);
+    layout->addWidget(m_findBar);
+    connect(m_findBar, &FindBar::findRequested, this, &WebEngine::find);
+    connect(m_findBar, &FindBar::closed, this, [this] {
+        find(QString(), false);
+        m_view->setFocus();
+        setPhase(m_phase);
+    });
+
+    // Pop-ups need a user gesture; a page that opens windows from a timer or
+    // a loop opens none.
+    m_page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+
+    m_watchdog = new QTimer(this);
+    m_watchdog->setSingleShot(true);
+    m_watchdog->setInterval(kUnansweredRequestMs);
+    connect(m_watchdog, &QTimer::timeout, this, &WebEngine::onRequestUnanswered);
+
+    installKeys();
+    m_page->setNavigationHook([this](const QUrl& url, bool isMainFrame) {
+        return onNavigationRequest(url, isMainFrame);
+    });
+    connect(m_page, &QWebEnginePage::loadingChanged, this, &WebEngine::onLoadingChanged);
+    connect(m_page, &QWebEnginePage::loadProgress, this, &WebEngine::onLoadProgress);
+    connect(m_page, &QWebEnginePage::urlChanged, this, &WebEngine::onUrlChanged);
+    connect(m_page, &QWebEnginePage::newWindowRequested, this, &WebEngine::onNewWindowRequested);
+    connect(m_page, &QWebEnginePage::geometryChangeRequested, this,
+            [this] { emit windowResize(); });
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this, [this] {
+        // A dead renderer sends no end of its load; the window must not
+        // stay busy for ever. Refresh starts a new renderer.
+        m_watchdog->stop();
+        setPhase(Phase::Idle);
+        endLoad(false);
+    });
+}
+
+WebEngine::~WebEngine() {
+    // The page may outlive this object for a moment (it belongs to the
+    // view); it must not call back into it.
+    if (m_page) {
+        installKeys();
+        m_page->setNavigationHook({});
+        m_page->disconnect(this);
+    }
+}
+
+QWidget* WebEngine::widget() const {
+    return m_container;
+}
+
+void WebEngine::setPhase(Phase phase) {
+    m_phase = phase;
+    // Esc belongs to the page unless there is a load to stop or a search to
+    // close.
+    m_escape->setEnabled(m_phase != Phase::Idle || m_findBar->isVisible());
+}
+
+void WebEngine::request() {
+    if (m_phase == Phase::Idle) {
+        setPhase(Phase::Requested);
+        m_watchdog->start();
+    }
+}
+
+void WebEngine::installKeys() {
+    auto key = [this](const QKeySequence& sequence, auto action) {
+        auto* shortcut = new QShortcut(sequence, m_container);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, action);
+        return shortcut;
+    };
+    key(QKeySequence::Find, [this] {
+        m_findBar->open();
+        setPhase(m_phase);
+    });
+    key(QKeySequence(Qt::ALT | Qt::Key_Left), [this] { goBack(); });
+    key(QKeySequence(Qt::ALT | Qt::Key_Right), [this] { goForward(); });
+    key(QKeySequence(Qt::Key_F5), [this] { refresh(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] { zoom(+1); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { zoom(+1); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { zoom(-1); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { zoom(0); });
+    m_escape = key(QKeySequence(Qt::Key_Escape), [this] {
+        if (m_findBar->isVisible())
+            m_findBar->dismiss();
+        else
+            stop();
+    });
+    m_escape->setEnabled(false);
+}
+
+void WebEngine::find(const QString& text, bool backward) {
+    if (!m_page)
+        return;
+    QPointer<FindBar> bar = m_findBar;
+    m_page->findText(text, backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags(),
+                     [bar](const QWebEngineFindTextResult& result) {
+                         if (bar)
+                             bar->showResult(result.activeMatch(), result.numberOfMatches());
+                     });
+}
+
+// One step up or down the zoom levels; 0 goes back to 100 %.
+void WebEngine::zoom(int steps) {
+    if (!m_view)
+        return;
+    if (steps == 0) {
+        m_view->setZoomFactor(1.0);
+        return;
+    }
+    const double current = m_view->zoomFactor();
+    double next = current;
+    if (steps > 0) {
+        for (double level : kZoomLevels)
+            if (level > current + 0.001) {
+                next = level;
+                break;
+            }
+    } else {
+        for (double level : kZoomLevels)
+            if (level < current - 0.001)
+                next = level;
+    }
+    m_view->setZoomFactor(next);
+}
+
+void WebEngine::navigate(const QString& address) {
+    if (!m_page)
+        return;
+    const QUrl url = QUrl::fromUserInput(address);
+    // A script address runs in the current page and loads nothing.
+    if (url.scheme() != QLatin1String("javascript"))
+        request();
+    m_page->load(url);
+}
+
+void WebEngine::goBack() {
+    if (!m_page || !m_page->history()->canGoBack())
+        return;
+    request();
+    m_page->triggerAction(QWebEnginePage::Back);
+}
+
+void WebEngine::goForward() {
+    if (!m_page || !m_page->history()->canGoForward())
+        return;
+    request();
+    m_page->triggerAction(QWebEnginePage::Forward);
+}
+
+void WebEngine::goHome() {
+    navigate(AppInfo::homePageAddress());
+}
+
+void WebEngine::goSearch() {
+    navigate(WebEngineSchemes::searchPageAddress());
+}
+
+void WebEngine::refresh() {
+    if (!m_page)
+        return;
+    request();
+    m_page->triggerAction(QWebEnginePage::Reload);
+}
+
+void WebEngine::stop() {
+    m_watchdog->stop();
+    setPhase(Phase::Idle);
+    if (m_page)
+        m_page->triggerAction(QWebEnginePage::Stop);
+    // The engine still ends the stopped load with its own report; that is
+    // the final progress report.
+}
+
+bool WebEngine::busy() const {
+    return m_phase != Phase::Idle;
+}
+
+QString WebEngine::locationName() const {
+    if (!m_page)
+        return {};
+    // A page without a title has its address as its name.
+    const QString title = m_page->title();
+    return title.isEmpty() ? locationURL() : title;
+}
+
+QString WebEngine::locationURL() const {
+    if (!m_page)
+        return {};
+    const QString url = m_page->url().toString();
+    return url.isNull() ? QString(QLatin1String("")) : url;
+}
+
+QWebEngineView* WebEngine::view() const {
+    return m_view;
+}
+
+qint64 WebEngine::rendererPid() const {
+    return m_page ? m_page->renderProcessPid() : 0;
+}
+
+bool WebEngine::onNavigationRequest(const QUrl& url, bool isMainFrame) {
+    bool cancel = false;
+    QPointer<WebEngine> self(this);
+    ++m_hooksRunning;
+    if (isMainFrame)
+        emit beforeNavigate(url.toString(), &cancel);
+    else
+        emit frameBeforeNavigate(url.toString(), &cancel);
+    // A hook may ask the user, and the window may be gone by the answer.
+    if (!self)
+        return false;
+    --m_hooksRunning;
+    return !cancel;
+}
+
+void WebEngine::onLoadingChanged(const QWebEngineLoadingInfo& info) {
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+        m_watchdog->stop();
+        // A load that never reported its end is over now.
+        endLoad(false);
+        setPhase(Phase::Loading);
+        m_loadReported = true;
+        emit downloadBegin();
+        return;
+    }
+    // Something is on screen for the address unless the load was stopped
+    // or cancelled: the page, the server's error page or the engine's own.
+    const bool committed =
+        info.status() == QWebEngineLoadingInfo::LoadSucceededStatus ||
+        (info.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
+         (info.isErrorPage() || info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain));
+    if (m_phase == Phase::Loading)
+        setPhase(Phase::Idle);
+    endLoad(committed);
+}
+
+void WebEngine::endLoad(bool committed) {
+    if (!m_loadReported)
+        return;
+    m_loadReported = false;
+    QPointer<WebEngine> self(this);
+    if (committed)
+        emit navigateComplete(locationURL());
+    if (self)
+        emit progressChange(kEndOfLoad, 100);
+    if (self)
+        emit downloadComplete();
+}
+
+void WebEngine::onLoadProgress(int progress) {
+    // The start of every load reports 0; only the end may say "no progress".
+    if (m_loadReported && progress > 0)
+        emit progressChange(progress, 100);
+}
+
+void WebEngine::onUrlChanged(const QUrl& url) {
+    // Outside a load the address changes only within the document (an
+    // anchor, a history step between anchors, a script's pushState): that
+    // navigation is complete at once.
+    if (m_phase == Phase::Loading || m_loadReported)
+        return;
+    m_watchdog->stop();
+    setPhase(Phase::Idle);
+    emit navigateComplete(url.toString());
+}
+
+void WebEngine::onNewWindowRequested(QWebEngineNewWindowRequest& request) {
+    if (!request.isUserInitiated())
+        return;
+    // Qt WebEngine does not tell which frame asked, so every request comes
+    // as the page's. Whatever the handlers do, the request stays
+    // unanswered, so the engine itself opens nothing.
+    bool processed = false;
+    emit newWindow(request.requestedUrl().toString(), &processed);
+}
+
+void WebEngine::onRequestUnanswered() {
+    if (m_phase != Phase::Requested)
+        return;
+    if (m_hooksRunning > 0 || (m_page && m_page->isLoading()))
+        m_watchdog->start();
+    else
+        setPhase(Phase::Idle);
+}

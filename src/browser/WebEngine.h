@@ -1,0 +1,76 @@
+#pragma once
+
+#include "browser/BrowserEngine.h"
+
+#include <QPointer>
+
+class FindBar;
+class QShortcut;
+class QTimer;
+class QUrl;
+class QWebEngineLoadingInfo;
+class QWebEngineNewWindowRequest;
+class QWebEngineView;
+class WebEnginePage;
+
+// The browser engine on Qt WebEngine: one view and page on the shared
+// persistent profile, with a find bar under the page and the usual keys
+// (Ctrl+F, zoom, Alt+Left/Right, F5, Esc).
+//
+// The page's own signals do not keep the order the window relies on, so
+// they are translated here: a load's start reports loadProgress(0), which
+// is not the end of anything; a navigation that Chromium ignores, or that
+// stays inside the document, starts no load at all; and busy() must hold
+// from the call that asks for a navigation, before Chromium has started it.
+class WebEngine : public BrowserEngine {
+    Q_OBJECT
+public:
+    explicit WebEngine(QWidget* parent);
+    ~WebEngine() override;
+
+    QWidget* widget() const override;
+    void navigate(const QString& address) override;
+    void goBack() override;
+    void goForward() override;
+    void goHome() override;
+    void goSearch() override;
+    void refresh() override;
+    void stop() override;
+    bool busy() const override;
+    QString locationName() const override;
+    QString locationURL() const override;
+
+    QWebEngineView* view() const;
+    FindBar* findBar() const { return m_findBar; }
+    // The renderer process of this page, 0 while there is none.
+    qint64 rendererPid() const;
+
+private:
+    // Idle: nothing loads. Requested: a navigation was asked for and the
+    // engine has not started loading yet. Loading: between the engine's
+    // start and end of a load.
+    enum class Phase { Idle, Requested, Loading };
+
+    void setPhase(Phase phase);
+    void request();
+    void installKeys();
+    void find(const QString& text, bool backward);
+    void zoom(int steps);
+    bool onNavigationRequest(const QUrl& url, bool isMainFrame);
+    void onLoadingChanged(const QWebEngineLoadingInfo& info);
+    void onLoadProgress(int progress);
+    void onUrlChanged(const QUrl& url);
+    void onNewWindowRequested(QWebEngineNewWindowRequest& request);
+    void onRequestUnanswered();
+    void endLoad(bool committed);
+
+    QPointer<QWidget> m_container;
+    QPointer<QWebEngineView> m_view;
+    QPointer<WebEnginePage> m_page;
+    FindBar* m_findBar = nullptr;
+    QShortcut* m_escape = nullptr;
+    QTimer* m_watchdog = nullptr;
+    Phase m_phase = Phase::Idle;
+    bool m_loadReported = false; // a load start was reported and its end not yet
+    int m_hooksRunning = 0;
+};

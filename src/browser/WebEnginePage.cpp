@@ -1,0 +1,60 @@
+#include "browser/WebEnginePage.h"
+
+#include "browser/EngineQuestions.h"
+#include "browser/WebEngineShared.h"
+
+#include <QAuthenticator>
+#include <QWebEngineCertificateError>
+#include <QWebEngineClientCertificateSelection>
+#include <QWebEngineFileSystemAccessRequest>
+#include <QWebEngineFullScreenRequest>
+#include <QWebEngineRegisterProtocolHandlerRequest>
+#include <QWebEngineView>
+
+WebEnginePage::WebEnginePage(QWebEngineProfile* profile, QObject* parent)
+    : QWebEnginePage(profile, parent) {
+    // The window has no place to show why a certificate is bad nor to ask
+    // about it, so the page is not shown at all.
+    connect(this, &QWebEnginePage::certificateError, this,
+            [](QWebEngineCertificateError error) { error.rejectCertificate(); });
+    connect(this, &QWebEnginePage::featurePermissionRequested, this,
+            [this](const QUrl& origin, Feature feature) {
+                setFeaturePermission(origin, feature, PermissionDeniedByUser);
+            });
+    connect(this, &QWebEnginePage::fileSystemAccessRequested, this,
+            [](QWebEngineFileSystemAccessRequest request) { request.reject(); });
+    connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
+            [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
+    connect(this, &QWebEnginePage::fullScreenRequested, this,
+            [](QWebEngineFullScreenRequest request) { request.reject(); });
+    connect(this, &QWebEnginePage::selectClientCertificate, this,
+            [](QWebEngineClientCertificateSelection selection) { selection.selectNone(); });
+    connect(this, &QWebEnginePage::authenticationRequired, this,
+            [this](const QUrl& url, QAuthenticator* authenticator) {
+                askCredentials(url, authenticator, url.host());
+            });
+    connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
+            [this](const QUrl& url, QAuthenticator* authenticator, const QString& proxyHost) {
+                askCredentials(url, authenticator, proxyHost);
+            });
+}
+
+bool WebEnginePage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
+    return !m_hook || m_hook(url, isMainFrame);
+}
+
+void WebEnginePage::askCredentials(const QUrl& url, QAuthenticator* authenticator,
+                                   const QString& site) {
+    QString user = authenticator->user();
+    QString password;
+    const bool plainText = url.scheme() != QLatin1String("https");
+    if (WebEngineShared::instance()->questions()->credentials(QWebEngineView::forPage(this), site,
+                                                              authenticator->realm(), plainText,
+                                                              &user, &password)) {
+        authenticator->setUser(user);
+        authenticator->setPassword(password);
+    } else {
+        // An empty authenticator tells the engine to give up on the log-in.
+        *authenticator = QAuthenticator();
+    }
+}

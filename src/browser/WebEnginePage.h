@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWebEnginePage>
+
+#include <functional>
+
+// A page that asks before every navigation and refuses what a browser
+// window has no way to ask the user about: bad certificates, device and
+// notification permissions, file system access, protocol handlers, full
+// screen and client certificates.
+class WebEnginePage : public QWebEnginePage {
+    Q_OBJECT
+public:
+    // Answers whether a navigation may go on: the main frame's or a
+    // subframe's, about to load `url`.
+    using NavigationHook = std::function<bool(const QUrl& url, bool isMainFrame)>;
+
+    WebEnginePage(QWebEngineProfile* profile, QObject* parent);
+
+    void setNavigationHook(NavigationHook hook) { m_hook = std::move(hook); }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+
+private:
+    void askCredentials(const QUrl& url, QAuthenticator* authenticator, const QString& site);
+
+    NavigationHook m_hook;
+};

@@ -1,0 +1,63 @@
+#include "WebEnginePageTools.h"
+
+#include "browser/WebEngine.h"
+
+#include <QElapsedTimer>
+#include <QSharedPointer>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace WebEnginePageTools {
+
+QWebEngineView* viewOf(BrowserEngine* engine) {
+    auto* web = qobject_cast<WebEngine*>(engine);
+    return web ? web->view() : nullptr;
+}
+
+QVariant runScript(BrowserEngine* engine, const QString& script) {
+    QWebEngineView* view = viewOf(engine);
+    if (!view)
+        return {};
+    auto result = QSharedPointer<QVariant>::create();
+    auto done = QSharedPointer<bool>::create(false);
+    view->page()->runJavaScript(script, [result, done](const QVariant& value) {
+        *result = value;
+        *done = true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (!*done && clock.elapsed() < 20000)
+        QTest::qWait(10);
+    return *result;
+}
+
+QPoint elementCentre(BrowserEngine* engine, const QString& selector) {
+    const QVariant value = runScript(
+        engine, QStringLiteral("(function() { const e = document.querySelector('%1');"
+                               " if (!e) return null; e.scrollIntoView();"
+                               " const r = e.getBoundingClientRect();"
+                               " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+                    .arg(selector));
+    const QVariantList xy = value.toList();
+    if (xy.size() != 2)
+        return {};
+    return QPoint(qRound(xy[0].toDouble()), qRound(xy[1].toDouble()));
+}
+
+QWidget* inputWidget(BrowserEngine* engine) {
+    QWebEngineView* view = viewOf(engine);
+    return view ? view->focusProxy() : nullptr;
+}
+
+bool click(BrowserEngine* engine, const QString& selector) {
+    const QPoint at = elementCentre(engine, selector);
+    QWidget* input = inputWidget(engine);
+    if (at.isNull() || !input)
+        return false;
+    QTest::mouseMove(input, at);
+    QTest::mouseClick(input, Qt::LeftButton, {}, at);
+    return true;
+}
+
+} // namespace WebEnginePageTools

@@ -1,0 +1,284 @@
+#include "TestMain.h"
+
+#include "BrowserWindowProbe.h"
+#include "HttpServer.h"
+#include "WebEnginePageTools.h"
+#include "browser/WebEngine.h"
+#include "shell/AppInfo.h"
+#include "shell/ChildWindows.h"
+#include "shell/frmMain.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTcpServer>
+#include <QWebEngineView>
+
+#include <memory>
+#include <signal.h>
+
+using namespace WebEnginePageTools;
+
+// Browser windows with the real engine inside the frame, loading pages from
+// a loopback server: captions, new windows, toolbar commands, failures, a
+// dying renderer, and the frame's own commands.
+class tst_browserpages : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<HttpServer> m_server;
+    std::unique_ptr<TestProfile> m_profile;
+    std::unique_ptr<frmMain> m_frame;
+
+    QString address(const char* path) const { return m_server->address(QLatin1String(path)); }
+
+    QList<frmBrowser*> browserWindows() const {
+        QList<frmBrowser*> result;
+        for (QMdiSubWindow* sub : m_frame->mdiArea()->subWindowList())
+            if (auto* w = qobject_cast<frmBrowser*>(sub->widget()))
+                result << w;
+        return result;
+    }
+    // Opens a window the way every caller does and waits until it is idle.
+    frmBrowser* openLoaded(const QString& url, const QString& caption) {
+        frmBrowser* window = ChildWindows::openPage(url);
+        BrowserWindowProbe probe(window);
+        if (!QTest::qWaitFor(
+                [&] { return !probe.timer()->isActive() && probe.caption() == caption; }, 20000))
+            qWarning("window at %s has caption %s", qPrintable(url), qPrintable(probe.caption()));
+        return window;
+    }
+    // Windows on the screen outside the frame, pop-up menus and tips aside.
+    static int separateWindows() {
+        int count = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            count +=
+                w->isVisible() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog);
+        return count;
+    }
+    static void clickToolbar(frmBrowser* window, const char* key) {
+        BrowserWindowProbe probe(window);
+        QTest::mouseClick(probe.toolbar()->widgetForAction(probe.button(QLatin1String(key))),
+                          Qt::LeftButton);
+    }
+    static void typeAddress(frmBrowser* window, const QString& text) {
+        QLineEdit* edit = BrowserWindowProbe(window).addressBox()->lineEdit();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+private slots:
+    void initTestCase() {
+        m_server = std::make_unique<HttpServer>();
+        m_server->route(
+            QStringLiteral("/a"),
+            QByteArray("<html><head><title>Page A</title></head><body>A</body></html>"));
+        m_server->route(
+            QStringLiteral("/b"),
+            QByteArray("<html><head><title>Page B</title></head><body>B</body></html>"));
+        m_server->route(
+            QStringLiteral("/slow"),
+            HttpServer::Response{200, "text/html", "<title>Slow</title>slow", 1500, {}});
+        m_server->route(QStringLiteral("/blank"),
+                        QByteArray("<html><head><title>Blank</title></head><body>"
+                                   "<a id=l target=_blank href='/b' style='font-size:60px'>"
+                                   "new window</a></body></html>"));
+        m_server->route(QStringLiteral("/popups"),
+                        QByteArray("<html><head><title>Popups</title><script>"
+                                   "window.onload = function() {"
+                                   " for (let i = 0; i < 50; ++i) window.open('/b?' + i);"
+                                   " document.title = 'tried'; };"
+                                   "</script></head><body><a id=l target=_blank href='/a'"
+                                   " style='font-size:60px'>control</a></body></html>"));
+    }
+
+    void init() {
+        m_profile = std::make_unique<TestProfile>();
+        m_frame = std::make_unique<frmMain>();
+        m_frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+        // The frame places itself once shown; the pages want room.
+        QTest::qWait(0);
+        m_frame->setGeometry(0, 0, 1000, 800);
+        QTRY_COMPARE(m_frame->size(), QSize(1000, 800));
+    }
+
+    void cleanup() {
+        m_frame.reset();
+        m_profile.reset();
+    }
+
+    void captionShowsWorkingThenTheTitle() {
+        QStringList captions;
+        frmBrowser* window = ChildWindows::openPage(address("/slow"));
+        connect(window, &QWidget::windowTitleChanged, this,
+                [&](const QString& title) { captions << title; });
+        BrowserWindowProbe probe(window);
+        QTRY_COMPARE_WITH_TIMEOUT(probe.caption(), QStringLiteral("Slow"), 20000);
+        QTRY_VERIFY(!probe.timer()->isActive());
+        QVERIFY(captions.contains(QStringLiteral("Working...")));
+        QVERIFY(captions.indexOf(QStringLiteral("Working...")) <
+                captions.lastIndexOf(QStringLiteral("Slow")));
+        // The load ended with the green light and without the progress bar.
+        QTRY_COMPARE(probe.shownPicture(), 2);
+        QVERIFY(probe.progressBar()->isHidden());
+        QVERIFY(window->isVisible());
+        QCOMPARE(qobject_cast<QMdiSubWindow*>(window->parentWidget())->windowState() &
+                     Qt::WindowMaximized,
+                 Qt::WindowMaximized);
+    }
+
+    void blankTargetLinkOpensExactlyOneWindow() {
+        frmBrowser* window = openLoaded(address("/blank"), QStringLiteral("Blank"));
+        const int topLevels = separateWindows();
+        QVERIFY(click(BrowserWindowProbe(window).engine(), QStringLiteral("#l")));
+        QTRY_COMPARE_WITH_TIMEOUT(browserWindows().size(), 2, 20000);
+        frmBrowser* opened = browserWindows().at(1);
+        QCOMPARE(opened->StartingAddress, address("/b"));
+        QTRY_COMPARE_WITH_TIMEOUT(BrowserWindowProbe(opened).caption(), QStringLiteral("Page B"),
+                                  20000);
+        QTest::qWait(300);
+        QCOMPARE(browserWindows().size(), 2);
+        QCOMPARE(separateWindows(), topLevels);
+        QCOMPARE(BrowserWindowProbe(window).caption(), QStringLiteral("Blank"));
+    }
+
+    void popupLoopOpensNoWindow() {
+        frmBrowser* window = openLoaded(address("/popups"), QStringLiteral("tried"));
+        // A real click still opens one: pop-ups had every chance to show up.
+        QVERIFY(click(BrowserWindowProbe(window).engine(), QStringLiteral("#l")));
+        QTRY_COMPARE_WITH_TIMEOUT(browserWindows().size(), 2, 20000);
+        QTest::qWait(300);
+        QCOMPARE(browserWindows().size(), 2);
+        QCOMPARE(browserWindows().at(1)->StartingAddress, address("/a"));
+    }
+
+    void toolbarCommandsOnRealPages() {
+        frmBrowser* window = openLoaded(address("/a"), QStringLiteral("Page A"));
+        BrowserWindowProbe probe(window);
+        typeAddress(window, address("/b"));
+        QTRY_COMPARE_WITH_TIMEOUT(probe.caption(), QStringLiteral("Page B"), 20000);
+        QTRY_VERIFY(!probe.timer()->isActive());
+
+        clickToolbar(window, "Back");
+        QTRY_COMPARE_WITH_TIMEOUT(probe.engine()->locationURL(), address("/a"), 20000);
+        QTRY_VERIFY(!probe.timer()->isActive());
+        QCOMPARE(probe.caption(), QStringLiteral("Page A"));
+
+        clickToolbar(window, "Forward");
+        QTRY_COMPARE_WITH_TIMEOUT(probe.engine()->locationURL(), address("/b"), 20000);
+        QTRY_VERIFY(!probe.timer()->isActive());
+        QCOMPARE(probe.caption(), QStringLiteral("Page B"));
+
+        const int fetched = m_server->hits(QStringLiteral("/b"));
+        clickToolbar(window, "Refresh");
+        QVERIFY(probe.timer()->isActive());
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->hits(QStringLiteral("/b")), fetched + 1, 20000);
+        QTRY_VERIFY(!probe.timer()->isActive());
+        QCOMPARE(probe.caption(), QStringLiteral("Page B"));
+
+        const int slowFetched = m_server->hits(QStringLiteral("/slow"));
+        typeAddress(window, address("/slow"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->hits(QStringLiteral("/slow")), slowFetched + 1, 20000);
+        QCOMPARE(probe.caption(), QStringLiteral("Working..."));
+        clickToolbar(window, "Stop");
+        QVERIFY(!probe.timer()->isActive());
+        QVERIFY(!probe.engine()->busy());
+        QCOMPARE(probe.caption(), QStringLiteral("Page B"));
+        // The stopped load ends with its final report: the green light.
+        QTRY_COMPARE(probe.shownPicture(), 2);
+        QTest::qWait(1800);
+        QCOMPARE(probe.engine()->locationURL(), address("/b"));
+        QCOMPARE(probe.caption(), QStringLiteral("Page B"));
+    }
+
+    void homeAndSearchButtons() {
+        frmBrowser* window = openLoaded(address("/a"), QStringLiteral("Page A"));
+        BrowserWindowProbe probe(window);
+        clickToolbar(window, "Home");
+        QTRY_COMPARE_WITH_TIMEOUT(probe.caption(), QStringLiteral("Skyloft"), 20000);
+        QCOMPARE(probe.engine()->locationURL(), AppInfo::homePageAddress());
+        clickToolbar(window, "Search");
+        QTRY_COMPARE_WITH_TIMEOUT(probe.caption(), QStringLiteral("Skyloft Search"), 20000);
+    }
+
+    void loadFromAClosedPortEnds() {
+        QTcpServer probeServer;
+        probeServer.listen(QHostAddress::LocalHost, 0);
+        const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(probeServer.serverPort());
+        probeServer.close();
+        frmBrowser* window = ChildWindows::openPage(url);
+        BrowserWindowProbe probe(window);
+        QTRY_VERIFY_WITH_TIMEOUT(!probe.timer()->isActive(), 20000);
+        QVERIFY(!probe.engine()->busy());
+        QVERIFY(!probe.caption().isEmpty());
+        QVERIFY(probe.caption() != QLatin1String("Working..."));
+        QCOMPARE(probe.caption(), probe.engine()->locationName());
+        QTRY_COMPARE(probe.shownPicture(), 2);
+        QVERIFY(probe.progressBar()->isHidden());
+    }
+
+    void killedRendererLeavesOtherWindowsLoading() {
+        frmBrowser* first = openLoaded(address("/a"), QStringLiteral("Page A"));
+        frmBrowser* second = openLoaded(address("/b"), QStringLiteral("Page B"));
+        auto* firstEngine = qobject_cast<WebEngine*>(BrowserWindowProbe(first).engine());
+        auto* secondEngine = qobject_cast<WebEngine*>(BrowserWindowProbe(second).engine());
+        QTRY_VERIFY(firstEngine->rendererPid() > 0);
+        const qint64 pid = firstEngine->rendererPid();
+        QVERIFY(secondEngine->rendererPid() != pid);
+
+        typeAddress(second, address("/slow"));
+        QTRY_VERIFY_WITH_TIMEOUT(secondEngine->busy(), 20000);
+        QCOMPARE(::kill(pid_t(pid), SIGKILL), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(BrowserWindowProbe(second).caption(), QStringLiteral("Slow"),
+                                  20000);
+        QTRY_VERIFY(!firstEngine->busy());
+
+        // Refresh brings the page back in a new renderer.
+        clickToolbar(first, "Refresh");
+        QTRY_VERIFY_WITH_TIMEOUT(
+            firstEngine->rendererPid() > 0 && firstEngine->rendererPid() != pid, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!BrowserWindowProbe(first).timer()->isActive(), 20000);
+        QCOMPARE(BrowserWindowProbe(first).caption(), QStringLiteral("Page A"));
+        QCOMPARE(runScript(firstEngine, QStringLiteral("document.body.textContent")).toString(),
+                 QStringLiteral("A"));
+    }
+
+    void closingDestroysTheWindowAndItsView() {
+        frmBrowser* window = openLoaded(address("/a"), QStringLiteral("Page A"));
+        QPointer<frmBrowser> guard = window;
+        QPointer<BrowserEngine> engine = BrowserWindowProbe(window).engine();
+        QPointer<QWebEngineView> view = viewOf(engine);
+        QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        QVERIFY(view && sub);
+        sub->close();
+        QTRY_VERIFY(!guard);
+        QVERIFY(!engine);
+        QVERIFY(!view);
+        QTRY_VERIFY(!sub);
+    }
+
+    void frameCommandsOpenBrowserWindowsAtHome() {
+        m_frame->MDIForm_Load();
+        QCOMPARE(browserWindows().size(), 1);
+        m_frame->mnuFileNew->trigger();
+        m_frame->mnuWindowNewWindow->trigger();
+        m_frame->OpenBrowserWindow();
+        QCOMPARE(browserWindows().size(), 4);
+        for (frmBrowser* window : browserWindows()) {
+            BrowserWindowProbe probe(window);
+            QVERIFY(qobject_cast<WebEngine*>(probe.engine()));
+            QCOMPARE(window->StartingAddress, AppInfo::homePageAddress());
+            QTRY_COMPARE_WITH_TIMEOUT(probe.caption(), QStringLiteral("Skyloft"), 20000);
+            QCOMPARE(probe.engine()->locationURL(), AppInfo::homePageAddress());
+        }
+        QCOMPARE(m_frame->browserCount(), 4);
+        QCOMPARE(m_frame->browserWindows()[1].data(), browserWindows().at(0));
+    }
+};
+
+SKYLOFT_TEST_MAIN(tst_browserpages)
+#include "tst_browserpages.moc"

@@ -1,0 +1,131 @@
+#include "TestMain.h"
+
+#include "HttpServer.h"
+#include "WebEnginePageTools.h"
+#include "browser/FindBar.h"
+#include "browser/WebEngine.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QWebEngineView>
+
+#include <memory>
+
+using namespace WebEnginePageTools;
+
+// The engine's keys, pressed in a real page: find, zoom, history, reload
+// and stop.
+class tst_enginekeys : public QObject {
+    Q_OBJECT
+
+private:
+    HttpServer m_server;
+    std::unique_ptr<QWidget> m_host;
+    WebEngine* m_engine = nullptr;
+
+    QString address(const char* path) const { return m_server.address(QLatin1String(path)); }
+    bool load(const char* path, const QString& title) {
+        m_engine->navigate(address(path));
+        return QTest::qWaitFor(
+            [&] { return !m_engine->busy() && m_engine->locationName() == title; }, 20000);
+    }
+    QWidget* page() const { return inputWidget(m_engine); }
+
+private slots:
+    void initTestCase() {
+        m_server.route(QStringLiteral("/a"),
+                       QByteArray("<title>A</title><p>needle one</p><p>needle two</p>"
+                                  "<p>a needle three</p>"));
+        m_server.route(QStringLiteral("/b"), QByteArray("<title>B</title>b"));
+        m_server.route(QStringLiteral("/slow"),
+                       HttpServer::Response{200, "text/html", "<title>Slow</title>", 5000, {}});
+        m_server.route(QStringLiteral("/keys"),
+                       QByteArray("<title>keys 0</title><script>let n = 0;"
+                                  "document.addEventListener('keydown', function(e) {"
+                                  " if (e.key === 'Escape') document.title = 'keys ' + (++n); });"
+                                  "</script>"));
+    }
+
+    void init() {
+        m_host = std::make_unique<QWidget>();
+        m_host->resize(800, 600);
+        m_engine = qobject_cast<WebEngine*>(BrowserEngine::create(m_host.get()));
+        QVERIFY(m_engine);
+        m_engine->widget()->setGeometry(0, 0, 800, 600);
+        m_host->show();
+        m_host->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_host.get()));
+        QVERIFY(load("/a", QStringLiteral("A")));
+        QTRY_VERIFY(page());
+        page()->setFocus();
+    }
+
+    void cleanup() { m_host.reset(); }
+
+    void ctrlFFindsAndCountsMatches() {
+        QTest::keyClick(page(), Qt::Key_F, Qt::ControlModifier);
+        FindBar* bar = m_engine->findBar();
+        QVERIFY(bar->isVisible());
+        auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(edit && bar->isAncestorOf(edit));
+        QTest::keyClicks(edit, QStringLiteral("needle"));
+        QTRY_COMPARE_WITH_TIMEOUT(bar->result(), QStringLiteral("1 of 3"), 20000);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(bar->result(), QStringLiteral("2 of 3"), 20000);
+        QTest::keyClick(edit, Qt::Key_Return, Qt::ShiftModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(bar->result(), QStringLiteral("1 of 3"), 20000);
+        QTest::keyClicks(edit, QStringLiteral("-nowhere"));
+        QTRY_COMPARE_WITH_TIMEOUT(bar->result(), QStringLiteral("No matches"), 20000);
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QVERIFY(!bar->isVisible());
+        QVERIFY(!m_engine->busy());
+        QCOMPARE(m_engine->locationName(), QStringLiteral("A"));
+    }
+
+    void altArrowsStepThroughHistoryAndF5Reloads() {
+        QVERIFY(load("/b", QStringLiteral("B")));
+        page()->setFocus();
+        QTest::keyClick(page(), Qt::Key_Left, Qt::AltModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(m_engine->locationURL(), address("/a"), 20000);
+        QTest::keyClick(page(), Qt::Key_Right, Qt::AltModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(m_engine->locationURL(), address("/b"), 20000);
+        QTRY_VERIFY(!m_engine->busy());
+        const int fetched = m_server.hits(QStringLiteral("/b"));
+        QTest::keyClick(page(), Qt::Key_F5);
+        QVERIFY(m_engine->busy());
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.hits(QStringLiteral("/b")), fetched + 1, 20000);
+    }
+
+    void escStopsALoadAndIsThePagesOtherwise() {
+        QVERIFY(load("/keys", QStringLiteral("keys 0")));
+        page()->setFocus();
+        QTest::keyClick(page(), Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(m_engine->locationName(), QStringLiteral("keys 1"), 20000);
+
+        const int fetched = m_server.hits(QStringLiteral("/slow"));
+        m_engine->navigate(address("/slow"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.hits(QStringLiteral("/slow")), fetched + 1, 20000);
+        QTest::keyClick(page(), Qt::Key_Escape);
+        QVERIFY(!m_engine->busy());
+        QTest::qWait(300);
+        QCOMPARE(m_engine->locationURL(), address("/keys"));
+    }
+
+    void zoomKeys() {
+        QWebEngineView* view = m_engine->view();
+        QCOMPARE(view->zoomFactor(), 1.0);
+        QTest::keyClick(page(), Qt::Key_Plus, Qt::ControlModifier);
+        QTRY_COMPARE(view->zoomFactor(), 1.1);
+        QTest::keyClick(page(), Qt::Key_Equal, Qt::ControlModifier);
+        QTRY_COMPARE(view->zoomFactor(), 1.25);
+        QTest::keyClick(page(), Qt::Key_Minus, Qt::ControlModifier);
+        QTRY_COMPARE(view->zoomFactor(), 1.1);
+        QTest::keyClick(page(), Qt::Key_0, Qt::ControlModifier);
+        QTRY_COMPARE(view->zoomFactor(), 1.0);
+        QTest::keyClick(page(), Qt::Key_Minus, Qt::ControlModifier);
+        QTRY_COMPARE(view->zoomFactor(), 0.9);
+    }
+};
+
+SKYLOFT_TEST_MAIN(tst_enginekeys)
+#include "tst_enginekeys.moc"
