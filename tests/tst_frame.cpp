@@ -1,3 +1,4 @@
+#include "ScriptedEngine.h"
 #include "TestMain.h"
 
 #include "browser/frmBrowser.h"
@@ -43,7 +44,7 @@ QRect twipsRect(double l, double t, double w, double h) { return Twips::toPixels
 // frame's bookkeeping, not the pages.
 std::unique_ptr<frmMain> makeFrame(bool load = true) {
     auto frame = std::make_unique<frmMain>();
-    frame->setBrowserFactory([] { return new frmBrowser(); });
+    frame->setBrowserFactory([] { return new frmBrowser(new ScriptedEngine); });
     if (load)
         frame->MDIForm_Load();
     frame->show();
@@ -136,10 +137,11 @@ void FrameTest::placementValueFormat() {
 
 void FrameTest::emptyStoreOpensAtDefaults() {
     TestProfile profile;
-    auto frame = makeFrame();
+    auto frame = makeFrame(false);
+    QCOMPARE(frame->windowTitle(), QStringLiteral("Skyloft"));
+    frame->MDIForm_Load();
     QCOMPARE(Twips::perPixel(frame.get()), 15.0); // 96 DPI offscreen
     QTRY_COMPARE(frame->frameGeometry(), twipsRect(1000, 1000, 6500, 6500));
-    QCOMPARE(frame->windowTitle(), QStringLiteral("Skyloft"));
     const auto children = frame->mdiArea()->subWindowList();
     QCOMPARE(children.size(), 1);
     QCOMPARE(frame->browserCount(), 1);
