@@ -3,9 +3,11 @@
 #include "browser/AddressTests.h"
 #include "browser/BrowserEngine.h"
 #include "browser/BrowserResources.h"
+#include "browser/realaudio1.h"
 #include "shell/AppIcon.h"
 #include "shell/ChildWindows.h"
 #include "shell/Twips.h"
+#include "sitelist/toolbar.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -13,7 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolBar>
 
@@ -303,35 +307,102 @@ void frmBrowser::brwWebBrowser_FrameNewWindow(const QString& url, bool* processe
     *processed = true;
 }
 
+// Enter or a choice from the list: a media address plays, a plug-in address
+// starts its program, anything else is loaded by the engine.
 void frmBrowser::cboAddress_Click() {
-    // To come: media and plug-in addresses are dispatched instead of loaded.
+    // The list is being rebuilt after a completed navigation; its own
+    // selection is no request of the user's.
     if (updatingList)
         return;
     timTimer->start();
-    m_engine->navigate(cboAddress->currentText());
+    const QString text = cboAddress->currentText();
+    if (isMediaAddress(text)) {
+        playInAudioWindow();
+        return;
+    }
+    if (isPluginAddress(text)) {
+        m_plugins.lookupPlugin(text);
+        m_plugins.launchPlugin(text);
+        return;
+    }
+    m_engine->navigate(text);
 }
 
 void frmBrowser::cboAddress_KeyPress(int keyAscii) {
-    // To come: a failure in the dispatch that Enter starts is ignored.
     if (keyAscii == 13)
         cboAddress_Click();
 }
 
-void frmBrowser::brwWebBrowser_BeforeNavigate(const QString& /*url*/, bool* /*cancel*/) {
-    // To come: media and plug-in addresses are played or launched instead.
+void frmBrowser::playInAudioWindow() {
+    realaudio1::playInAudioWindow(cboAddress->currentText());
 }
 
-void frmBrowser::brwWebBrowser_FrameBeforeNavigate(const QString& /*url*/, bool* /*cancel*/) {
-    // To come: as for the page, for a frame inside it.
+// The address a navigation is about to load is played or launched instead,
+// and the engine does not load it. The player gets the navigation's own
+// address: the box still shows the page that held the link.
+void frmBrowser::dispatchNavigation(const QString& url, bool* cancel) {
+    if (isMediaAddress(url)) {
+        realaudio1::playInAudioWindow(url);
+        *cancel = true;
+    } else if (isPluginAddress(url)) {
+        m_plugins.lookupPlugin(url);
+        // May ask the user; the window can be closed before the answer.
+        m_plugins.launchPlugin(url);
+        *cancel = true;
+    }
 }
 
+void frmBrowser::brwWebBrowser_BeforeNavigate(const QString& url, bool* cancel) {
+    QPointer<frmBrowser> self(this);
+    dispatchNavigation(url, cancel);
+    if (self)
+        m_admittedAddress = *cancel ? QString() : url;
+}
+
+void frmBrowser::brwWebBrowser_FrameBeforeNavigate(const QString& url, bool* cancel) {
+    dispatchNavigation(url, cancel);
+}
+
+// Only the load of the very address the box shows dispatches it again; any
+// other load (a link, a reload, the next page) must not replay a clip or
+// restart a program left in the box.
 void frmBrowser::brwWebBrowser_DownloadBegin() {
-    // To come: a media or plug-in address left in the box is dispatched again.
+    const QString text = cboAddress->currentText();
+    if (text != m_admittedAddress)
+        return;
+    if (isMediaAddress(text)) {
+        playInAudioWindow();
+    } else if (isPluginAddress(text)) {
+        m_plugins.lookupPlugin(text);
+        m_plugins.launchPlugin(text);
+    }
 }
 
+// Records a completed navigation: the page's address goes to the top of the
+// address list and into the box, and what the box held before joins the
+// site list unless it is there already.
 void frmBrowser::brwWebBrowser_NavigateComplete(const QString& /*url*/) {
-    // To come: the address list and the site list. For now the caption and
-    // the box follow the page.
-    setCaption(m_engine->locationName());
-    cboAddress->setEditText(m_engine->locationURL());
+    const QString name = m_engine->locationName();
+    if (name.isNull())
+        return;
+    setCaption(name);
+    const QString location = m_engine->locationURL();
+    const QString typed = cboAddress->currentText();
+    const int found = cboAddress->findText(location, Qt::MatchExactly | Qt::MatchCaseSensitive);
+
+    updatingList = true;
+    // However this ends, the box must go on answering Enter.
+    const auto resetFlag = qScopeGuard([this] { updatingList = false; });
+    if (found >= 0) {
+        cboAddress->removeItem(found);
+        // Removing the shown entry would change the box; it keeps its text
+        // until the new address is selected below.
+        cboAddress->setEditText(typed);
+    }
+    toolbar* sites = toolbar::shared();
+    if (!sites->containsSite(typed))
+        sites->addSite(typed);
+    cboAddress->insertItem(0, location);
+    cboAddress->setCurrentIndex(0);
+    cboAddress->setEditText(location);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browser/PluginLauncher.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -63,6 +65,8 @@ private:
     void brwWebBrowser_FrameBeforeNavigate(const QString& url, bool* cancel);
     void brwWebBrowser_DownloadBegin();
     void brwWebBrowser_NavigateComplete(const QString& url);
+    void playInAudioWindow();
+    void dispatchNavigation(const QString& url, bool* cancel);
 
     BrowserEngine* m_engine = nullptr;
 
@@ -77,7 +81,10 @@ private:
 
     qint16 busyFrame = 0;
     bool updatingList = false;
-    QString pluginCommand;
+    // Looks up and starts plug-in programs; holds the window's pluginCommand.
+    PluginLauncher m_plugins{this};
+    // The last address the page's navigation hook let the engine load.
+    QString m_admittedAddress;
 
     bool m_loaded = false;
 };

@@ -21,7 +21,8 @@ public:
     QTimer* timer() const { return w->timTimer; }
     int busyFrame() const { return w->busyFrame; }
     bool updatingList() const { return w->updatingList; }
-    QString pluginCommand() const { return w->pluginCommand; }
+    QString pluginCommand() const { return w->m_plugins.pluginCommand; }
+    PluginLauncher& plugins() const { return w->m_plugins; }
 
     QToolBar* toolbar() const { return w->tbToolBar; }
     QWidget* addressBand() const { return w->picAddress; }
