@@ -74,6 +74,8 @@ private slots:
     void emptyStoreOpensAtDefaults();
     void storedPlacementIsRestored_data();
     void storedPlacementIsRestored();
+    void unusableSizesAreBroughtToUsableOnes_data();
+    void unusableSizesAreBroughtToUsableOnes();
     void exitWhileMinimizedKeepsStoredPlacement();
     void exitWhileMaximizedStoresMaximizedBounds();
     void exitRunsOnce();
@@ -172,6 +174,34 @@ void FrameTest::storedPlacementIsRestored() {
     storePlacement(values);
     auto frame = makeFrame();
     QTRY_COMPARE(frame->frameGeometry(), expected);
+}
+
+void FrameTest::unusableSizesAreBroughtToUsableOnes_data() {
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("height");
+    QTest::newRow("zero") << "0" << "0";
+    QTest::newRow("negative") << "-6500" << "-1";
+    QTest::newRow("huge but finite") << "3e38" << "1e30";
+}
+
+// Sizes no window can have are brought to the nearest ones it can; the
+// stored values stay as they were until the exit writes real ones.
+void FrameTest::unusableSizesAreBroughtToUsableOnes() {
+    QFETCH(QString, width);
+    QFETCH(QString, height);
+    TestProfile profile;
+    storePlacement({"1500", "750", width, height});
+    auto frame = makeFrame();
+    QTest::qWait(50);
+    QVERIFY(frame->width() >= frame->minimumSizeHint().width() || frame->width() >= 1);
+    QVERIFY(frame->width() >= 1 && frame->width() <= QWIDGETSIZE_MAX);
+    QVERIFY(frame->height() >= 1 && frame->height() <= QWIDGETSIZE_MAX);
+    QCOMPARE(frame->pos(), twipsRect(1500, 750, 0, 0).topLeft());
+    QCOMPARE(stored("MainWidth"), width);
+    frame->mnuFileNew->trigger(); // still usable
+    QCOMPARE(frame->browserCount(), 2);
+    frame->close();
+    QVERIFY(PlacementValue::parse(stored("MainWidth")).value_or(0) >= Twips::fromPixels(1));
 }
 
 void FrameTest::exitWhileMinimizedKeepsStoredPlacement() {

@@ -15,6 +15,8 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QIcon>
 #include <QLabel>
 #include <QLocale>
@@ -179,11 +181,17 @@ void frmMain::restorePlacement() {
 
 // The window system only knows the size of the frame's borders once the
 // window is on the screen, so the outer placement is applied again then.
+// A stored size may be one no window can have (zero, negative, larger than
+// every screen together, whose backing store could not even be allocated);
+// it is brought to the nearest size the desktop can show.
 void frmMain::applyOuterGeometry() {
     const QSize borders = frameGeometry().size() - size();
+    const QScreen* desktop = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QSize largest = desktop ? desktop->virtualSize() : QSize(8192, 8192);
     move(m_restoredOuter.topLeft());
-    resize(std::clamp(m_restoredOuter.width() - borders.width(), 1, QWIDGETSIZE_MAX),
-           std::clamp(m_restoredOuter.height() - borders.height(), 1, QWIDGETSIZE_MAX));
+    resize(std::clamp(m_restoredOuter.width() - borders.width(), 1, std::max(1, largest.width())),
+           std::clamp(m_restoredOuter.height() - borders.height(), 1,
+                      std::max(1, largest.height())));
 }
 
 void frmMain::showEvent(QShowEvent* event) {
