@@ -1,7 +1,6 @@
 #include "TestMain.h"
 
-#include "BrowserWindowProbe.h"
-#include "ScriptedEngine.h"
+#include "ScriptedWindow.h"
 #include "shell/Twips.h"
 
 #include <QLineEdit>
@@ -9,50 +8,20 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QSet>
-#include <QSignalSpy>
 
-#include <memory>
-
-// The browser window's own logic, driven by a scripted engine: layout,
-// load sequence, busy ticks and caption rule, activity pictures, toolbar
-// commands and the resize rule.
+// The browser window's layout, load sequence and resize rule, driven by a
+// scripted engine.
 class tst_browserwindow : public QObject {
     Q_OBJECT
 
 private:
-    struct Window {
-        QPointer<frmBrowser> window;
-        ScriptedEngine* engine;
-        BrowserWindowProbe probe;
-    };
-    // A window with a scripted engine; shown (and so loaded) unless asked.
-    Window open(const QString& startingAddress, bool show = true) {
-        auto* engine = new ScriptedEngine;
-        auto* window = new frmBrowser(engine);
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        window->StartingAddress = startingAddress;
-        m_windows.append(window);
-        if (show) {
-            window->show();
-            [&] { QVERIFY(QTest::qWaitForWindowExposed(window)); }();
-        }
-        return {window, engine, BrowserWindowProbe(window)};
-    }
     static QRect twips(double l, double t, double w, double h) {
         return Twips::toPixels(l, t, w, h);
     }
 
-    QList<QPointer<frmBrowser>> m_windows;
-
 private slots:
-    void cleanup() {
-        for (const QPointer<frmBrowser>& w : std::as_const(m_windows))
-            delete w.data();
-        m_windows.clear();
-    }
-
     void controlsStartAtTheirDesignPlaces() {
-        Window w = open(QString(), false);
+        ScriptedWindow w(QString(), false);
         const int full = Twips::toPixels(5220);
         QCOMPARE(w.window->size(), QSize(full, full));
         QCOMPARE(w.probe.toolbar()->geometry(), QRect(0, 0, full, Twips::toPixels(750)));
@@ -74,7 +43,7 @@ private slots:
     }
 
     void toolbarHasSixButtonsWithTheirWords() {
-        Window w = open(QString(), false);
+        ScriptedWindow w(QString(), false);
         QCOMPARE(w.probe.toolbar()->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
         QCOMPARE(w.probe.toolbar()->iconSize(), QSize(24, 24));
         const QStringList keys{QStringLiteral("Back"), QStringLiteral("Forward"),
@@ -92,7 +61,7 @@ private slots:
 
     // Picture 0 has the red lamp lit, 1 the amber, 2 the green; 16 colours.
     void activityPicturesAreTrafficLights() {
-        Window w = open(QString(), false);
+        ScriptedWindow w(QString(), false);
         const QPoint lamps[] = {{15, 6}, {15, 15}, {15, 25}};
         for (int i = 0; i < 3; ++i) {
             const QImage image = w.probe.picture(i)->pixmap().toImage();
@@ -112,7 +81,7 @@ private slots:
     }
 
     void emptyStartingAddressLoadsNothing() {
-        Window w = open(QString());
+        ScriptedWindow w{QString()};
         QCOMPARE(w.probe.addressBox()->currentText(), QStringLiteral("loading"));
         QCOMPARE(w.probe.addressBox()->count(), 0);
         QCOMPARE(w.probe.caption(), QString());
@@ -125,7 +94,7 @@ private slots:
 
     void startingAddressIsLoadedOnFirstShow() {
         const QString address = QStringLiteral("example.org/start");
-        Window w = open(address, false);
+        ScriptedWindow w(address, false);
         QVERIFY(w.engine->calls.isEmpty());
         w.window->show();
         QCOMPARE(w.engine->calls, QStringList{QStringLiteral("navigate ") + address});
@@ -141,206 +110,6 @@ private slots:
         QCOMPARE(w.engine->calls.size(), 1);
     }
 
-    void busyTicksAdvanceThePictureNumber_data() {
-        QTest::addColumn<int>("ticks");
-        for (int n : {1, 2, 3, 4, 5, 6, 7, 100})
-            QTest::addRow("%d ticks", n) << n;
-    }
-    void busyTicksAdvanceThePictureNumber() {
-        QFETCH(int, ticks);
-        Window w = open(QStringLiteral("http://a.example/"));
-        w.probe.timer()->stop(); // the test ticks by hand
-        w.engine->busyAnswer = true;
-        w.probe.tick(ticks);
-        QCOMPARE(w.probe.busyFrame(), ticks % 3);
-        QCOMPARE(w.probe.caption(), QStringLiteral("Working..."));
-    }
-
-    void busyTimerRunsUntilTheEngineIsDone() {
-        Window w = open(QStringLiteral("http://a.example/"));
-        w.engine->busyAnswer = true;
-        QTRY_COMPARE(w.probe.caption(), QStringLiteral("Working..."));
-        QVERIFY(w.probe.timer()->isActive());
-        w.engine->busyAnswer = false;
-        QTRY_VERIFY(!w.probe.timer()->isActive());
-        QCOMPARE(w.probe.caption(), w.engine->nameAnswer);
-    }
-
-    void captionRule_data() {
-        QTest::addColumn<QString>("boxText");
-        QTest::addColumn<QString>("locationName");
-        QTest::addColumn<QString>("caption");
-        const QString page = QStringLiteral("The Page");
-        const QString audio = QStringLiteral("Real Audio");
-        const QString plugin = QStringLiteral("Plugin");
-        QTest::newRow("ends in ra") << "http://a.example/x.ra" << page << audio;
-        QTest::newRow("ends in ram") << "http://a.example/x.ram" << page << audio;
-        QTest::newRow("ends in raw") << "http://a.example/x.raw" << page << audio;
-        QTest::newRow("ends in the word camera") << "http://a.example/camera" << page << audio;
-        QTest::newRow("nothing but ra") << "ra" << page << audio;
-        QTest::newRow("capital RA") << "http://a.example/x.RA" << page << page;
-        QTest::newRow("capital RAM") << "http://a.example/x.RAM" << page << page;
-        QTest::newRow("capital RAW") << "http://a.example/x.RAW" << page << page;
-        QTest::newRow("ra then a slash") << "http://a.example/x.ra/" << page << page;
-        QTest::newRow("plugin address") << "plugin://abc" << page << plugin;
-        QTest::newRow("plugin alone") << "plugin" << page << plugin;
-        QTest::newRow("capital Plugin") << "Plugin://abc" << page << page;
-        QTest::newRow("space before plugin") << " plugin://abc" << page << page;
-        QTest::newRow("plugin ending in ra") << "plugin://camera" << page << audio;
-        QTest::newRow("other text") << "http://a.example/" << page << page;
-        QTest::newRow("page without a name")
-            << "http://a.example/" << QStringLiteral("") << QStringLiteral("");
-        QTest::newRow("name cannot be read")
-            << "http://a.example/other" << QString() << "http://a.example/other";
-        QTest::newRow("media even without a name")
-            << "http://a.example/x.ram" << QString() << audio;
-    }
-    void captionRule() {
-        QFETCH(QString, boxText);
-        QFETCH(QString, locationName);
-        QFETCH(QString, caption);
-        Window w = open(QString());
-        w.probe.addressBox()->setEditText(boxText);
-        w.engine->nameAnswer = locationName;
-        w.engine->busyAnswer = false;
-        w.probe.timer()->start();
-        w.probe.tick();
-        QVERIFY(!w.probe.timer()->isActive());
-        QCOMPARE(w.probe.caption(), caption);
-    }
-
-    void progressChangeShowsOnePicture_data() {
-        QTest::addColumn<int>("busyFrame");
-        QTest::addColumn<int>("progress");
-        QTest::addColumn<int>("progressMax");
-        QTest::addColumn<int>("picture");
-        QTest::addColumn<bool>("barHidden");
-        for (int frame = 0; frame < 3; ++frame) {
-            QTest::addRow("progress 1, frame %d", frame) << frame << 1 << 100 << frame << false;
-            QTest::addRow("progress 0, frame %d", frame) << frame << 0 << 100 << 2 << true;
-            QTest::addRow("progress -1, frame %d", frame) << frame << -1 << 100 << 2 << true;
-        }
-        QTest::newRow("max ignored: 1 of 0") << 1 << 1 << 0 << 1 << false;
-        QTest::newRow("max ignored: 50 of -5") << 0 << 50 << -5 << 0 << false;
-        QTest::newRow("max ignored: 0 of 0") << 1 << 0 << 0 << 2 << true;
-        QTest::newRow("max ignored: -1 of -1") << 0 << -1 << -1 << 2 << true;
-        QTest::newRow("far below zero") << 1 << std::numeric_limits<int>::min() << 100 << 2 << true;
-        QTest::newRow("far above zero")
-            << 2 << std::numeric_limits<int>::max() << 100 << 2 << false;
-    }
-    void progressChangeShowsOnePicture() {
-        QFETCH(int, busyFrame);
-        QFETCH(int, progress);
-        QFETCH(int, progressMax);
-        QFETCH(int, picture);
-        QFETCH(bool, barHidden);
-        Window w = open(QString());
-        w.engine->busyAnswer = true;
-        w.probe.tick(busyFrame);
-        QCOMPARE(w.probe.busyFrame(), busyFrame);
-        // Start from another picture, so that every other one must be hidden.
-        w.probe.progressChange(1, 100);
-        w.probe.progressChange(progress, progressMax);
-        QCOMPARE(w.probe.shownPicture(), picture);
-        QCOMPARE(w.probe.progressBar()->isHidden(), barHidden);
-        QCOMPARE(w.probe.progressBar()->value(), 0);
-    }
-
-    void progressBarStaysHiddenForGood() {
-        Window w = open(QStringLiteral("http://a.example/"));
-        w.probe.progressChange(40, 100);
-        QVERIFY(!w.probe.progressBar()->isHidden());
-        w.probe.progressChange(0, 100);
-        QVERIFY(w.probe.progressBar()->isHidden());
-        // The next page loads: pictures follow the ticks, the bar stays away.
-        w.engine->busyAnswer = true;
-        w.probe.tick();
-        w.probe.progressChange(10, 100);
-        QCOMPARE(w.probe.shownPicture(), w.probe.busyFrame());
-        QVERIFY(w.probe.progressBar()->isHidden());
-        w.probe.progressChange(-1, 100);
-        QCOMPARE(w.probe.shownPicture(), 2);
-        QVERIFY(w.probe.progressBar()->isHidden());
-    }
-
-    void stopEndsTheTimerAndNamesThePage_data() {
-        QTest::addColumn<QString>("locationName");
-        QTest::addColumn<QString>("caption");
-        QTest::newRow("name read")
-            << QStringLiteral("Half Loaded") << QStringLiteral("Half Loaded");
-        QTest::newRow("name cannot be read") << QString() << QStringLiteral("Working...");
-    }
-    void stopEndsTheTimerAndNamesThePage() {
-        QFETCH(QString, locationName);
-        QFETCH(QString, caption);
-        Window w = open(QStringLiteral("http://a.example/x.ram"));
-        w.engine->busyAnswer = true;
-        w.engine->nameAnswer = locationName;
-        w.probe.tick();
-        w.probe.clickButton(w.probe.button(QStringLiteral("Stop")));
-        QVERIFY(!w.probe.timer()->isActive());
-        QCOMPARE(w.engine->calls.last(), QStringLiteral("stop"));
-        // LocationName at once; the caption rule (which would say "Real
-        // Audio" for this box text) does not run.
-        QCOMPARE(w.probe.caption(), caption);
-        QTest::qWait(50);
-        QCOMPARE(w.probe.caption(), caption);
-    }
-
-    void everyToolbarKeyEnablesTheTimer_data() {
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("call");
-        QTest::newRow("Back") << "Back"
-                              << "goBack";
-        QTest::newRow("Forward") << "Forward"
-                                 << "goForward";
-        QTest::newRow("Refresh") << "Refresh"
-                                 << "refresh";
-        QTest::newRow("Home") << "Home"
-                              << "goHome";
-        QTest::newRow("Search") << "Search"
-                                << "goSearch";
-        QTest::newRow("unknown key") << "back"
-                                     << "";
-    }
-    void everyToolbarKeyEnablesTheTimer() {
-        QFETCH(QString, key);
-        QFETCH(QString, call);
-        Window w = open(QString());
-        // The scripted command has no effect, as when it fails: the engine
-        // never becomes busy.
-        QAction foreign(key);
-        foreign.setData(key);
-        QAction* button = w.probe.button(key);
-        w.probe.clickButton(button ? button : &foreign);
-        QVERIFY(w.probe.timer()->isActive());
-        QCOMPARE(w.engine->calls, call.isEmpty() ? QStringList() : QStringList{call});
-        // The first tick finds the engine idle and names the window.
-        w.probe.tick();
-        QVERIFY(!w.probe.timer()->isActive());
-        QCOMPARE(w.probe.caption(), w.engine->nameAnswer);
-    }
-
-    void toolbarButtonsAreClickable() {
-        Window w = open(QString());
-        QWidget* backButton =
-            w.probe.toolbar()->widgetForAction(w.probe.button(QStringLiteral("Back")));
-        QVERIFY(backButton);
-        QTest::mouseClick(backButton, Qt::LeftButton);
-        QCOMPARE(w.engine->calls, QStringList{QStringLiteral("goBack")});
-        QVERIFY(w.probe.timer()->isActive());
-    }
-
-    void downloadCompleteNamesTheWindow() {
-        Window w = open(QString());
-        w.engine->nameAnswer = QStringLiteral("Loaded");
-        w.probe.downloadComplete();
-        QCOMPARE(w.probe.caption(), QStringLiteral("Loaded"));
-        w.engine->nameAnswer = QString();
-        w.probe.downloadComplete();
-        QCOMPARE(w.probe.caption(), QStringLiteral("Loaded"));
-    }
-
     void resizeRule_data() {
         QTest::addColumn<int>("heightOverBands"); // pixels over address box + 1500 twips
         QTest::addColumn<bool>("minimised");
@@ -353,7 +122,7 @@ private slots:
     void resizeRule() {
         QFETCH(int, heightOverBands);
         QFETCH(bool, minimised);
-        Window w = open(QString());
+        ScriptedWindow w{QString()};
         w.window->showNormal();
         w.window->resize(500, 400);
         QTRY_COMPARE(w.window->size(), QSize(500, 400));
@@ -394,7 +163,7 @@ private slots:
         area.resize(900, 700);
         area.show();
         QVERIFY(QTest::qWaitForWindowExposed(&area));
-        Window w = open(QString(), false);
+        ScriptedWindow w(QString(), false);
         QMdiSubWindow* sub = area.addSubWindow(w.window);
         sub->show();
         sub->resize(600, 500);
@@ -407,7 +176,7 @@ private slots:
     }
 
     void labelAndAddressBoxStayVisible() {
-        Window w = open(QStringLiteral("http://a.example/"));
+        ScriptedWindow w(QStringLiteral("http://a.example/"));
         w.probe.progressChange(0, 100); // the green picture is up
         const QPoint label = w.probe.addressLabel()->geometry().center();
         QCOMPARE(w.window->childAt(w.probe.addressBand()->mapTo(w.window, label)),
@@ -420,7 +189,7 @@ private slots:
     }
 
     void altAMovesTheFocusToTheAddressBox() {
-        Window w = open(QString());
+        ScriptedWindow w{QString()};
         w.window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.window));
         w.probe.engineArea()->setFocusPolicy(Qt::StrongFocus);
@@ -430,7 +199,7 @@ private slots:
     }
 
     void enterNavigatesOnceEvenWhenTheTextIsListed() {
-        Window w = open(QStringLiteral("http://a.example/"));
+        ScriptedWindow w(QStringLiteral("http://a.example/"));
         w.engine->calls.clear();
         QLineEdit* edit = w.probe.addressBox()->lineEdit();
         // The text equals the only entry of the list.
@@ -446,7 +215,7 @@ private slots:
     }
 
     void closingDestroysTheWindowAndItsEngine() {
-        Window w = open(QStringLiteral("http://a.example/"));
+        ScriptedWindow w(QStringLiteral("http://a.example/"));
         QPointer<BrowserEngine> engine = w.engine;
         QPointer<QWidget> area = w.probe.engineArea();
         w.window->close();

@@ -46,14 +46,7 @@ WebEngine::WebEngine(QWidget* parent) : BrowserEngine(parent) {
     m_page = new WebEnginePage(WebEngineShared::instance()->profile(), m_view);
     m_view->setPage(m_page);
     layout->addWidget(m_view, 1);
-    m_findBar = new FindBar(m_container);
-    layout->addWidget(m_findBar);
-    connect(m_findBar, &FindBar::findRequested, this, &WebEngine::find);
-    connect(m_findBar, &FindBar::closed, this, [this] {
-        find(QString(), false);
-        m_view->setFocus();
-        setPhase(m_phase);
-    });
+    m_container->setFocusProxy(m_view);
 
     // Pop-ups need a user gesture; a page that opens windows from a timer or
     // a loop opens none.
@@ -87,7 +80,6 @@ WebEngine::~WebEngine() {
     // The page may outlive this object for a moment (it belongs to the
     // view); it must not call back into it.
     if (m_page) {
-        installKeys();
         m_page->setNavigationHook({});
         m_page->disconnect(this);
     }
@@ -101,7 +93,7 @@ void WebEngine::setPhase(Phase phase) {
     m_phase = phase;
     // Esc belongs to the page unless there is a load to stop or a search to
     // close.
-    m_escape->setEnabled(m_phase != Phase::Idle || m_findBar->isVisible());
+    m_escape->setEnabled(m_phase != Phase::Idle || (m_findBar && m_findBar->isVisible()));
 }
 
 void WebEngine::request() {
@@ -118,10 +110,7 @@ void WebEngine::installKeys() {
         connect(shortcut, &QShortcut::activated, this, action);
         return shortcut;
     };
-    key(QKeySequence::Find, [this] {
-        m_findBar->open();
-        setPhase(m_phase);
-    });
+    key(QKeySequence::Find, [this] { openFindBar(); });
     key(QKeySequence(Qt::ALT | Qt::Key_Left), [this] { goBack(); });
     key(QKeySequence(Qt::ALT | Qt::Key_Right), [this] { goForward(); });
     key(QKeySequence(Qt::Key_F5), [this] { refresh(); });
@@ -130,12 +119,28 @@ void WebEngine::installKeys() {
     key(QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { zoom(-1); });
     key(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { zoom(0); });
     m_escape = key(QKeySequence(Qt::Key_Escape), [this] {
-        if (m_findBar->isVisible())
+        if (m_findBar && m_findBar->isVisible())
             m_findBar->dismiss();
         else
             stop();
     });
     m_escape->setEnabled(false);
+}
+
+// Made on first use: most windows never search.
+void WebEngine::openFindBar() {
+    if (!m_findBar) {
+        m_findBar = new FindBar(m_container);
+        m_container->layout()->addWidget(m_findBar);
+        connect(m_findBar, &FindBar::findRequested, this, &WebEngine::find);
+        connect(m_findBar, &FindBar::closed, this, [this] {
+            find(QString(), false);
+            m_view->setFocus();
+            setPhase(m_phase);
+        });
+    }
+    m_findBar->open();
+    setPhase(m_phase);
 }
 
 void WebEngine::find(const QString& text, bool backward) {
@@ -242,6 +247,10 @@ QString WebEngine::locationURL() const {
 
 QWebEngineView* WebEngine::view() const {
     return m_view;
+}
+
+FindBar* WebEngine::findBar() const {
+    return m_findBar;
 }
 
 qint64 WebEngine::rendererPid() const {

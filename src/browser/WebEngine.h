@@ -41,7 +41,8 @@ public:
     QString locationURL() const override;
 
     QWebEngineView* view() const;
-    FindBar* findBar() const { return m_findBar; }
+    // The find bar, once Ctrl+F has made it.
+    FindBar* findBar() const;
     // The renderer process of this page, 0 while there is none.
     qint64 rendererPid() const;
 
@@ -54,6 +55,7 @@ private:
     void setPhase(Phase phase);
     void request();
     void installKeys();
+    void openFindBar();
     void find(const QString& text, bool backward);
     void zoom(int steps);
     bool onNavigationRequest(const QUrl& url, bool isMainFrame);
@@ -67,7 +69,7 @@ private:
     QPointer<QWidget> m_container;
     QPointer<QWebEngineView> m_view;
     QPointer<WebEnginePage> m_page;
-    FindBar* m_findBar = nullptr;
+    QPointer<FindBar> m_findBar;
     QShortcut* m_escape = nullptr;
     QTimer* m_watchdog = nullptr;
     Phase m_phase = Phase::Idle;
