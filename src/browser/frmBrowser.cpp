@@ -153,6 +153,12 @@ void frmBrowser::showModeless() {
         sub->showMaximized();
     else
         showMaximized();
+    // At start-up the frame is not on the screen yet, so no show event
+    // arrives until it is; the page starts loading now all the same.
+    if (!m_loaded) {
+        m_loaded = true;
+        form_load();
+    }
 }
 
 void frmBrowser::showEvent(QShowEvent* event) {
