@@ -92,6 +92,9 @@ void frmBrowser::buildControls() {
     at(lblAddress, 0, 0, 2715, 255);
     cboAddress = new QComboBox(picAddress);
     cboAddress->setEditable(true);
+    // What the user typed is sent as typed: the combo box's own completion
+    // would fill in a listed address, even one that differs in case.
+    cboAddress->setCompleter(nullptr);
     // Only completed navigations add to the address list, never typing.
     cboAddress->setInsertPolicy(QComboBox::NoInsert);
     cboAddress->setEditText(QStringLiteral("loading"));

@@ -1,0 +1,477 @@
+#include "TestMain.h"
+
+#include "BrowserWindowProbe.h"
+#include "EngineEventLog.h"
+#include "HttpServer.h"
+#include "SiteListTools.h"
+#include "WebEnginePageTools.h"
+#include "browser/PluginPrompts.h"
+#include "browser/RealAudioControl.h"
+#include "browser/realaudio1.h"
+#include "settings/SettingsStore.h"
+#include "shell/AppInfo.h"
+#include "shell/ChildWindows.h"
+#include "shell/frmMain.h"
+#include "sitelist/SiteListStore.h"
+#include "sitelist/toolbar.h"
+
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTreeWidget>
+
+#include <memory>
+
+using namespace SiteListTools;
+
+namespace {
+
+// Answers the plug-in launcher's questions with No and notes them.
+class DecliningPrompts : public PluginPrompts {
+public:
+    QStringList asked;
+    QStringList told;
+
+    bool askYesNo(QWidget*, const QString& title, const QString& text) override {
+        asked << title + QLatin1Char('|') + text;
+        return false;
+    }
+    void tell(QWidget*, const QString& title, const QString& text) override {
+        told << title + QLatin1Char('|') + text;
+    }
+};
+
+QStringList listOf(const QComboBox* box) {
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
+
+} // namespace
+
+// The address box of a browser window with the real engine inside the
+// frame, driven by real keys and clicks: what Enter and a choice from the
+// list dispatch, and what every completed navigation records in the address
+// list and the site list.
+class tst_addressbox : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<HttpServer> m_server;
+    std::unique_ptr<TestProfile> m_profile;
+    std::unique_ptr<frmMain> m_frame;
+
+    QString address(const char* path) const { return m_server->address(QLatin1String(path)); }
+    // The same address as a user would type it, without a scheme.
+    QString schemeless(const char* path) const {
+        return QStringLiteral("127.0.0.1:%1%2").arg(m_server->port()).arg(QLatin1String(path));
+    }
+
+    QList<frmBrowser*> browserWindows() const {
+        QList<frmBrowser*> result;
+        for (QMdiSubWindow* sub : m_frame->mdiArea()->subWindowList())
+            if (auto* w = qobject_cast<frmBrowser*>(sub->widget()))
+                result << w;
+        return result;
+    }
+    static QStringList sites() {
+        return toolbar::existing() ? entries(toolbar::existing()) : QStringList();
+    }
+    static bool idle(frmBrowser* window) {
+        BrowserWindowProbe probe(window);
+        return !probe.timer()->isActive() && !probe.engine()->busy();
+    }
+    // Waits until the window is idle with `title` as its caption, in steps of
+    // qWait as QTRY_* takes them. QTest::qWaitFor sleeps after every single
+    // pass of events, which holds up the engine's own work on this thread
+    // and makes each load here about two seconds slower.
+    static bool loaded(frmBrowser* window, const QString& title) {
+        BrowserWindowProbe probe(window);
+        for (int waited = 0; waited < 20000; waited += 20) {
+            if (idle(window) && probe.caption() == title)
+                return true;
+            QTest::qWait(20);
+        }
+        qWarning("window caption is %s", qPrintable(probe.caption()));
+        return false;
+    }
+    // Replaces the box text key by key, as a user does, without Enter. The
+    // box has the focus, as it has for a user who types into it.
+    static void type(frmBrowser* window, const QString& text) {
+        QLineEdit* edit = BrowserWindowProbe(window).addressBox()->lineEdit();
+        edit->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, text);
+    }
+    static void enter(frmBrowser* window) {
+        QTest::keyClick(BrowserWindowProbe(window).addressBox()->lineEdit(), Qt::Key_Return);
+    }
+    // Types an address, presses Enter and waits for the page to be in.
+    static bool go(frmBrowser* window, const QString& text, const QString& title) {
+        type(window, text);
+        enter(window);
+        return loaded(window, title);
+    }
+    // What every completion leaves: the page's address shown as entry 0, at
+    // the top of the list, and the page's title as the caption.
+    static void checkRecorded(frmBrowser* window, const QString& url, const QString& title) {
+        BrowserWindowProbe probe(window);
+        QCOMPARE(probe.addressBox()->currentText(), url);
+        QCOMPARE(probe.addressBox()->currentIndex(), 0);
+        QCOMPARE(probe.addressBox()->itemText(0), url);
+        QCOMPARE(probe.caption(), title);
+        QVERIFY(!probe.updatingList());
+    }
+
+private slots:
+    void initTestCase() {
+        m_server = std::make_unique<HttpServer>();
+        auto page = [](const char* title) {
+            return QByteArray("<html><head><title>") + title + "</title></head><body><p>" + title +
+                   "</p></body></html>";
+        };
+        m_server->route(QStringLiteral("/a"), page("Page A"));
+        m_server->route(QStringLiteral("/b"), page("Page B"));
+        m_server->route(QStringLiteral("/page.html"), page("Lower page"));
+        m_server->route(QStringLiteral("/Page.html"), page("Upper page"));
+        m_server->route(QStringLiteral("/pa"), page("Short page"));
+        m_server->route(QStringLiteral("/Pa"), page("Short capital page"));
+        m_server->route(
+            QStringLiteral("/slow"),
+            HttpServer::Response{200, "text/html; charset=utf-8", page("Slow page"), 1500, {}});
+        m_server->route(QStringLiteral("/song.RAM"), page("Capital RAM"));
+        m_server->route(QStringLiteral("/links.html"),
+                        QByteArray("<html><head><title>Links</title></head><body>"
+                                   "<a id=l href='/page.html' style='font-size:60px'>the page</a>"
+                                   "</body></html>"));
+    }
+
+    void init() {
+        m_profile = std::make_unique<TestProfile>();
+        m_frame = std::make_unique<frmMain>();
+        m_frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+        // The frame places itself once shown; the pages want room.
+        QTest::qWait(0);
+        m_frame->setGeometry(0, 0, 1000, 800);
+        QTRY_COMPARE(m_frame->size(), QSize(1000, 800));
+        m_frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
+    }
+
+    void cleanup() {
+        m_frame.reset();
+        destroySharedList();
+        destroyBrowserWindows();
+        m_profile.reset();
+    }
+
+    void enterDispatchesTypingAloneDoesNot() {
+        frmBrowser* window = ChildWindows::openPage(address("/a"));
+        QVERIFY(loaded(window, QStringLiteral("Page A")));
+        BrowserWindowProbe probe(window);
+        const QStringList sitesBefore = sites();
+        // The engine asks for the page's icon on its own, whenever it likes.
+        auto pagesRequested = [this] {
+            QStringList pages = m_server->requests();
+            pages.removeAll(QStringLiteral("/favicon.ico"));
+            return pages;
+        };
+        const QStringList requestsBefore = pagesRequested();
+
+        type(window, address("/b"));
+        QTest::qWait(500);
+        QCOMPARE(pagesRequested(), requestsBefore);
+        QCOMPARE(probe.engine()->locationURL(), address("/a"));
+        QVERIFY(!probe.timer()->isActive());
+        QCOMPARE(probe.caption(), QStringLiteral("Page A"));
+        QCOMPARE(probe.addressBox()->currentText(), address("/b"));
+        QCOMPARE(listOf(probe.addressBox()), QStringList{address("/a")});
+        QCOMPARE(sites(), sitesBefore);
+
+        enter(window);
+        QVERIFY(probe.timer()->isActive());
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->hits(QStringLiteral("/b")), 1, 20000);
+        QVERIFY(loaded(window, QStringLiteral("Page B")));
+        checkRecorded(window, address("/b"), QStringLiteral("Page B"));
+        QCOMPARE(listOf(probe.addressBox()), (QStringList{address("/b"), address("/a")}));
+        QCOMPARE(sites(), sitesBefore + QStringList{address("/b")});
+    }
+
+    // The box sends what was typed; the list offers no completion of its own.
+    void typedTextIsSentAsTyped_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("requested");
+        QTest::newRow("prefix of a listed address") << address("/pa") << "Short page"
+                                                    << "/pa";
+        QTest::newRow("prefix in other case") << address("/Pa") << "Short capital page"
+                                              << "/Pa";
+    }
+    void typedTextIsSentAsTyped() {
+        QFETCH(QString, typed);
+        QFETCH(QString, title);
+        QFETCH(QString, requested);
+        frmBrowser* window = ChildWindows::openPage(address("/page.html"));
+        QVERIFY(loaded(window, QStringLiteral("Lower page")));
+        BrowserWindowProbe probe(window);
+        const int pageHits = m_server->hits(QStringLiteral("/page.html"));
+        type(window, typed);
+        QCOMPARE(probe.addressBox()->currentText(), typed);
+        enter(window);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->hits(requested), 1, 20000);
+        QVERIFY(loaded(window, title));
+        QCOMPARE(m_server->hits(QStringLiteral("/page.html")), pageHits);
+        checkRecorded(window, typed, title);
+        QVERIFY(sites().contains(typed));
+    }
+
+    void addressWithoutSchemeIsListedAsTyped() {
+        frmBrowser* window = ChildWindows::openPage(address("/a"));
+        QVERIFY(loaded(window, QStringLiteral("Page A")));
+        BrowserWindowProbe probe(window);
+        QVERIFY(go(window, schemeless("/page.html"), QStringLiteral("Lower page")));
+        checkRecorded(window, address("/page.html"), QStringLiteral("Lower page"));
+        QCOMPARE(listOf(probe.addressBox()), (QStringList{address("/page.html"), address("/a")}));
+        QCOMPARE(sites().last(), schemeless("/page.html"));
+        QVERIFY(!sites().contains(address("/page.html")));
+    }
+
+    void samePageOnceAtTheTopAndCaseMatters() {
+        frmBrowser* window = ChildWindows::openPage(address("/page.html"));
+        QVERIFY(loaded(window, QStringLiteral("Lower page")));
+        BrowserWindowProbe probe(window);
+        const QString lower = address("/page.html");
+        const QString upper = address("/Page.html");
+        checkRecorded(window, lower, QStringLiteral("Lower page"));
+        QCOMPARE(listOf(probe.addressBox()), QStringList{lower});
+
+        QVERIFY(go(window, upper, QStringLiteral("Upper page")));
+        checkRecorded(window, upper, QStringLiteral("Upper page"));
+        QCOMPARE(listOf(probe.addressBox()), (QStringList{upper, lower}));
+
+        QVERIFY(go(window, lower, QStringLiteral("Lower page")));
+        checkRecorded(window, lower, QStringLiteral("Lower page"));
+        QCOMPARE(listOf(probe.addressBox()), (QStringList{lower, upper}));
+
+        // Enter on the shown entry loads it again and leaves the list alone.
+        const int hits = m_server->hits(QStringLiteral("/page.html"));
+        enter(window);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->hits(QStringLiteral("/page.html")), hits + 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(idle(window), 20000);
+        checkRecorded(window, lower, QStringLiteral("Lower page"));
+        QCOMPARE(listOf(probe.addressBox()), (QStringList{lower, upper}));
+        QCOMPARE(sites(), SiteListStore::defaultSites() + (QStringList{lower, upper}));
+    }
+
+    // The first completion creates the site list window from the store and
+    // adds the starting address unless an equal entry is there.
+    void firstCompletionAddsTheStartingAddress_data() {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QStringList>("expected");
+        const QString start = address("/a");
+        const QStringList defaults = SiteListStore::defaultSites();
+        QTest::newRow("nothing stored")
+            << QString() << QStringList() << defaults + QStringList{start};
+        QTest::newRow("emptied list") << "-1" << QStringList{start} << QStringList{start};
+        QTest::newRow("listed") << "2" << QStringList{QStringLiteral("x"), start}
+                                << QStringList{QStringLiteral("x"), start};
+        QTest::newRow("listed in other case")
+            << "1" << QStringList{address("/A")} << QStringList{address("/A"), start};
+        QTest::newRow("listed with a space") << "1" << QStringList{start + QLatin1Char(' ')}
+                                             << QStringList{start + QLatin1Char(' '), start};
+    }
+    void firstCompletionAddsTheStartingAddress() {
+        QFETCH(QString, count);
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, expected);
+        storeList(count, stored);
+        frmBrowser* window = ChildWindows::openPage(address("/a"));
+        QCOMPARE(toolbar::existing(), nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(toolbar::existing(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(idle(window), 20000);
+        checkRecorded(window, address("/a"), QStringLiteral("Page A"));
+        QCOMPARE(sites(), expected);
+        QVERIFY(toolbar::existing()->isVisible());
+        QCOMPARE(toolbar::existing()->parentWidget()->windowTitle(), QStringLiteral("Web Tool"));
+    }
+
+    void followingALinkListsTheBoxText() {
+        frmBrowser* window = ChildWindows::openPage(QString());
+        BrowserWindowProbe probe(window);
+        QCOMPARE(probe.addressBox()->currentText(), QStringLiteral("loading"));
+        QVERIFY(go(window, schemeless("/links.html"), QStringLiteral("Links")));
+        checkRecorded(window, address("/links.html"), QStringLiteral("Links"));
+        QCOMPARE(sites(), SiteListStore::defaultSites() + QStringList{schemeless("/links.html")});
+
+        QVERIFY(WebEnginePageTools::click(probe.engine(), QStringLiteral("#l")));
+        QVERIFY(loaded(window, QStringLiteral("Lower page")));
+        checkRecorded(window, address("/page.html"), QStringLiteral("Lower page"));
+        QCOMPARE(listOf(probe.addressBox()),
+                 (QStringList{address("/page.html"), address("/links.html")}));
+        const QStringList both{schemeless("/links.html"), address("/links.html")};
+        QCOMPARE(sites(), SiteListStore::defaultSites() + both);
+    }
+
+    void enterOnMediaAddressPlaysInsteadOfLoading_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("ends in ram") << address("/song.ram");
+        QTest::newRow("ends in the word camera") << address("/camera");
+        QTest::newRow("plugin ending in ra") << QStringLiteral("plugin://camera");
+    }
+    void enterOnMediaAddressPlaysInsteadOfLoading() {
+        QFETCH(QString, typed);
+        frmBrowser* window = ChildWindows::openPage(address("/a"));
+        QVERIFY(loaded(window, QStringLiteral("Page A")));
+        BrowserWindowProbe probe(window);
+        auto prompts = std::make_unique<DecliningPrompts>();
+        DecliningPrompts* asked = prompts.get();
+        probe.plugins().setPrompts(std::move(prompts));
+        EngineEventLog log(probe.engine());
+        const QStringList sitesBefore = sites();
+
+        type(window, typed);
+        enter(window);
+        QVERIFY(probe.timer()->isActive());
+        QVERIFY(realaudio1::existing());
+        QCOMPARE(realaudio1::existing()->RealAudio1->source(), typed);
+        QTRY_VERIFY(!probe.timer()->isActive());
+        QCOMPARE(probe.caption(), QStringLiteral("Real Audio"));
+        QTest::qWait(300);
+        QCOMPARE(log.count(QStringLiteral("beforeNavigate")), 0);
+        QCOMPARE(log.count(QStringLiteral("navigateComplete")), 0);
+        QCOMPARE(probe.engine()->locationURL(), address("/a"));
+        QCOMPARE(listOf(probe.addressBox()), QStringList{address("/a")});
+        QCOMPARE(sites(), sitesBefore);
+        QVERIFY(asked->asked.isEmpty());
+    }
+
+    void enterOnCapitalRamLoadsThePage() {
+        frmBrowser* window = ChildWindows::openPage(address("/a"));
+        QVERIFY(loaded(window, QStringLiteral("Page A")));
+        QVERIFY(go(window, address("/song.RAM"), QStringLiteral("Capital RAM")));
+        checkRecorded(window, address("/song.RAM"), QStringLiteral("Capital RAM"));
+        QCOMPARE(realaudio1::existing(), nullptr);
+    }
+
+    void enterOnUnregisteredPluginAsksAndLoadsNothing() {
+        frmBrowser* window = ChildWindows::openPage(address("/a"));
+        QVERIFY(loaded(window, QStringLiteral("Page A")));
+        BrowserWindowProbe probe(window);
+        auto prompts = std::make_unique<DecliningPrompts>();
+        DecliningPrompts* asked = prompts.get();
+        probe.plugins().setPrompts(std::move(prompts));
+        EngineEventLog log(probe.engine());
+
+        type(window, QStringLiteral("plugin://abc"));
+        enter(window);
+        QCOMPARE(asked->asked,
+                 QStringList{QStringLiteral("Plugin|Plugin Not Found Should I download it")});
+        QVERIFY(asked->told.isEmpty());
+        QCOMPARE(probe.pluginCommand(), QStringLiteral("none"));
+        QTRY_VERIFY(!probe.timer()->isActive());
+        QCOMPARE(probe.caption(), QStringLiteral("Plugin"));
+        QTest::qWait(300);
+        QCOMPARE(log.count(QStringLiteral("beforeNavigate")), 0);
+        QCOMPARE(probe.engine()->locationURL(), address("/a"));
+        QCOMPARE(browserWindows().size(), 1);
+        QCOMPARE(listOf(probe.addressBox()), QStringList{address("/a")});
+    }
+
+    void choosingAListEntryDispatchesIt_data() {
+        QTest::addColumn<bool>("mouse");
+        QTest::newRow("keyboard") << false;
+        QTest::newRow("mouse") << true;
+    }
+    void choosingAListEntryDispatchesIt() {
+        QFETCH(bool, mouse);
+        frmBrowser* window = ChildWindows::openPage(address("/a"));
+        QVERIFY(loaded(window, QStringLiteral("Page A")));
+        BrowserWindowProbe probe(window);
+        QVERIFY(go(window, address("/b"), QStringLiteral("Page B")));
+        QComboBox* box = probe.addressBox();
+        QCOMPARE(listOf(box), (QStringList{address("/b"), address("/a")}));
+        const int hits = m_server->hits(QStringLiteral("/a"));
+
+        QTest::keyClick(box->lineEdit(), Qt::Key_Down, Qt::AltModifier);
+        QAbstractItemView* view = box->view();
+        QTRY_VERIFY(view->isVisible());
+        QCOMPARE(m_server->hits(QStringLiteral("/a")), hits);
+        if (mouse) {
+            // The popup ignores a release that comes too soon after it opened.
+            QTest::qWait(QApplication::doubleClickInterval() + 100);
+            const QPoint at = view->visualRect(box->model()->index(1, 0)).center();
+            QTest::mouseMove(view->viewport(), at);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        } else {
+            QTest::keyClick(view, Qt::Key_Down);
+            QTest::keyClick(view, Qt::Key_Return);
+        }
+        QTRY_VERIFY(!view->isVisible());
+        QCOMPARE(box->currentText(), address("/a"));
+        QVERIFY(probe.timer()->isActive());
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->hits(QStringLiteral("/a")), hits + 1, 20000);
+        QVERIFY(loaded(window, QStringLiteral("Page A")));
+        checkRecorded(window, address("/a"), QStringLiteral("Page A"));
+        QCOMPARE(listOf(box), (QStringList{address("/a"), address("/b")}));
+    }
+
+    // From the frame's start to its exit: a typed address loads, is listed
+    // in the window and in "Web Tool", and the exit stores the site list.
+    void wholeRoadOfATypedAddress() {
+        m_frame->MDIForm_Load();
+        QCOMPARE(browserWindows().size(), 1);
+        frmBrowser* window = browserWindows().first();
+        BrowserWindowProbe probe(window);
+        QVERIFY(loaded(window, QStringLiteral("Skyloft")));
+        const QString home = AppInfo::homePageAddress();
+        QCOMPARE(sites(), SiteListStore::defaultSites() + QStringList{home});
+
+        QStringList captions;
+        QList<int> shownWhileLoading;
+        QObject watching;
+        connect(window, &QWidget::windowTitleChanged, &watching,
+                [&](const QString& title) { captions << title; });
+        connect(probe.engine(), &BrowserEngine::progressChange, &watching, [&](int progress, int) {
+            if (progress > 0)
+                shownWhileLoading << probe.shownPicture();
+        });
+        const QString slow = address("/slow");
+        type(window, slow);
+        enter(window);
+        QVERIFY(loaded(window, QStringLiteral("Slow page")));
+        QVERIFY(captions.contains(QStringLiteral("Working...")));
+        QVERIFY(captions.indexOf(QStringLiteral("Working...")) <
+                captions.lastIndexOf(QStringLiteral("Slow page")));
+        QVERIFY(!shownWhileLoading.isEmpty());
+        for (int shown : std::as_const(shownWhileLoading))
+            QVERIFY2(shown >= 0 && shown <= 2, qPrintable(QString::number(shown)));
+        QCOMPARE(probe.shownPicture(), 2);
+        QVERIFY(probe.progressBar()->isHidden());
+
+        checkRecorded(window, slow, QStringLiteral("Slow page"));
+        QCOMPARE(listOf(probe.addressBox()), (QStringList{slow, home}));
+        const QStringList expected = SiteListStore::defaultSites() + (QStringList{home, slow});
+        QCOMPARE(sites(), expected);
+        QTreeWidget* tree = toolbar::existing()->webloc;
+        QCOMPARE(tree->topLevelItem(tree->topLevelItemCount() - 1)->text(0), slow);
+        QVERIFY(tree->isVisible());
+
+        m_frame->mnuFileExit->trigger();
+        QTRY_VERIFY(!m_frame->isVisible());
+        const QString app = AppInfo::title();
+        const QString section = QStringLiteral("toolbar");
+        QCOMPARE(readSetting(app, section, QStringLiteral("count")),
+                 QString::number(expected.size()));
+        for (int n = 1; n <= expected.size(); ++n)
+            QCOMPARE(readSetting(app, section, QString::number(n)), expected.at(n - 1));
+    }
+};
+
+SKYLOFT_TEST_MAIN(tst_addressbox)
+#include "tst_addressbox.moc"

@@ -1,0 +1,175 @@
+#include "TestMain.h"
+
+#include "BrowserWindowProbe.h"
+#include "ScriptedEngine.h"
+#include "SiteListTools.h"
+#include "sitelist/SiteListStore.h"
+#include "sitelist/toolbar.h"
+
+#include <QLineEdit>
+#include <QPointer>
+
+#include <memory>
+
+using namespace SiteListTools;
+
+// How a browser window records completed navigations, driven by a scripted
+// engine whose answers and events the test sets: the flag that keeps the
+// box quiet while its list is rebuilt, a completion that cannot read the
+// page's name, and which text reaches the site list when the rebuild moves
+// the entry the box shows.
+class tst_addresshistory : public QObject {
+    Q_OBJECT
+
+private:
+    struct Window {
+        QPointer<frmBrowser> window;
+        ScriptedEngine* engine;
+        BrowserWindowProbe probe;
+    };
+    Window open(const QString& startingAddress) {
+        auto* engine = new ScriptedEngine;
+        auto* window = new frmBrowser(engine);
+        window->StartingAddress = startingAddress;
+        m_windows.append(window);
+        window->show();
+        BrowserWindowProbe probe(window);
+        // The scripted engine is never busy: the first tick ends the timer.
+        [&] { QTRY_VERIFY(!probe.timer()->isActive()); }();
+        engine->calls.clear();
+        return {window, engine, probe};
+    }
+    // The engine reports a completed navigation to `url`, named `name`.
+    static void complete(const Window& w, const QString& url, const QString& name) {
+        w.engine->urlAnswer = url;
+        w.engine->nameAnswer = name;
+        emit w.engine->navigateComplete(url);
+    }
+    static void typeAndEnter(const Window& w, const QString& text) {
+        QLineEdit* edit = w.probe.addressBox()->lineEdit();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    static QStringList listOf(const QComboBox* box) {
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i)
+            items << box->itemText(i);
+        return items;
+    }
+    static QStringList sites() {
+        return toolbar::existing() ? entries(toolbar::existing()) : QStringList();
+    }
+
+    std::unique_ptr<TestProfile> m_profile;
+    QList<QPointer<frmBrowser>> m_windows;
+
+private slots:
+    void init() { m_profile = std::make_unique<TestProfile>(); }
+
+    void cleanup() {
+        for (const QPointer<frmBrowser>& w : std::as_const(m_windows))
+            delete w.data();
+        m_windows.clear();
+        destroySharedList();
+        m_profile.reset();
+    }
+
+    // A completion whose page name cannot be read ends at once; the box
+    // must go on answering Enter and later completions must be recorded.
+    void unreadableNameLeavesTheBoxAnswering() {
+        const QString start = QStringLiteral("http://a.example/");
+        Window w = open(start);
+        const QString caption = w.probe.caption();
+
+        complete(w, QStringLiteral("http://elsewhere.example/"), QString());
+        QVERIFY(!w.probe.updatingList());
+        QCOMPARE(w.probe.caption(), caption);
+        QCOMPARE(listOf(w.probe.addressBox()), QStringList{start});
+        QCOMPARE(w.probe.addressBox()->currentText(), start);
+        QCOMPARE(toolbar::existing(), nullptr);
+
+        typeAndEnter(w, QStringLiteral("b.example"));
+        QCOMPARE(w.engine->calls, QStringList{QStringLiteral("navigate b.example")});
+        QVERIFY(w.probe.timer()->isActive());
+
+        complete(w, QStringLiteral("http://b.example/"), QStringLiteral("Page B"));
+        QVERIFY(!w.probe.updatingList());
+        QCOMPARE(w.probe.caption(), QStringLiteral("Page B"));
+        QCOMPARE(listOf(w.probe.addressBox()),
+                 (QStringList{QStringLiteral("http://b.example/"), start}));
+        QCOMPARE(w.probe.addressBox()->currentIndex(), 0);
+        QCOMPARE(sites(), SiteListStore::defaultSites() + QStringList{QStringLiteral("b.example")});
+
+        // A choice from the list is answered as well.
+        w.engine->calls.clear();
+        w.probe.addressBox()->setCurrentIndex(1);
+        emit w.probe.addressBox()->activated(1);
+        QCOMPARE(w.engine->calls, QStringList{QStringLiteral("navigate ") + start});
+    }
+
+    // The rebuild selects entry 0; a selection event that arrives meanwhile
+    // is no request of the user's and dispatches nothing.
+    void selectionDuringTheRebuildDispatchesNothing() {
+        Window w = open(QStringLiteral("http://a.example/"));
+        QComboBox* box = w.probe.addressBox();
+        QList<bool> flags;
+        connect(box, &QComboBox::currentIndexChanged, this, [&](int index) {
+            flags << w.probe.updatingList();
+            emit box->activated(index);
+        });
+        complete(w, QStringLiteral("http://b.example/"), QStringLiteral("Page B"));
+        QVERIFY(!flags.isEmpty());
+        QVERIFY2(!flags.contains(false), "the box was changed outside the rebuild");
+        QVERIFY(w.engine->calls.isEmpty());
+        QVERIFY(!w.probe.timer()->isActive());
+        QVERIFY(!w.probe.updatingList());
+        QCOMPARE(box->currentText(), QStringLiteral("http://b.example/"));
+        QCOMPARE(box->currentIndex(), 0);
+    }
+
+    // Revisiting an address moves it alone to the top.
+    void revisitedAddressMovesToTheTop() {
+        Window w = open(QStringLiteral("http://a.example/"));
+        complete(w, QStringLiteral("http://a.example/"), QStringLiteral("A"));
+        for (const char* host : {"b", "c"}) {
+            const QString url = QStringLiteral("http://%1.example/").arg(QLatin1String(host));
+            typeAndEnter(w, url);
+            complete(w, url, QStringLiteral("page"));
+        }
+        typeAndEnter(w, QStringLiteral("http://b.example/"));
+        complete(w, QStringLiteral("http://b.example/"), QStringLiteral("B"));
+        QCOMPARE(listOf(w.probe.addressBox()), (QStringList{QStringLiteral("http://b.example/"),
+                                                            QStringLiteral("http://c.example/"),
+                                                            QStringLiteral("http://a.example/")}));
+        QCOMPARE(w.probe.addressBox()->currentText(), QStringLiteral("http://b.example/"));
+        QCOMPARE(w.probe.addressBox()->currentIndex(), 0);
+    }
+
+    // A reload of the shown entry: taking that entry out of the list must
+    // not change the text that the site list is given.
+    void reloadListsTheTextTheBoxShowed() {
+        const QString y = QStringLiteral("http://y.example/");
+        const QString x = QStringLiteral("http://x.example/");
+        Window w = open(y);
+        complete(w, y, QStringLiteral("Y"));
+        typeAndEnter(w, QStringLiteral("x.example"));
+        complete(w, x, QStringLiteral("X"));
+        QCOMPARE(listOf(w.probe.addressBox()), (QStringList{x, y}));
+        QCOMPARE(sites(),
+                 SiteListStore::defaultSites() + (QStringList{y, QStringLiteral("x.example")}));
+
+        w.engine->calls.clear();
+        w.probe.clickButton(w.probe.button(QStringLiteral("Refresh")));
+        QCOMPARE(w.engine->calls, QStringList{QStringLiteral("refresh")});
+        complete(w, x, QStringLiteral("X"));
+        QCOMPARE(listOf(w.probe.addressBox()), (QStringList{x, y}));
+        QCOMPARE(w.probe.addressBox()->currentText(), x);
+        QCOMPARE(sites(),
+                 SiteListStore::defaultSites() + (QStringList{y, QStringLiteral("x.example"), x}));
+    }
+};
+
+SKYLOFT_TEST_MAIN(tst_addresshistory)
+#include "tst_addresshistory.moc"
