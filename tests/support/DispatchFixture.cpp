@@ -1,0 +1,252 @@
+#include "DispatchFixture.h"
+
+#include "AudioFiles.h"
+#include "BrowserWindowProbe.h"
+#include "RecordedPrompts.h"
+#include "WebEnginePageTools.h"
+#include "browser/RealAudioControl.h"
+#include "browser/frmBrowser.h"
+#include "browser/realaudio1.h"
+#include "settings/SettingsStore.h"
+#include "shell/AppInfo.h"
+#include "shell/frmMain.h"
+#include "sitelist/toolbar.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+
+const QString DispatchFixture::asked =
+    QStringLiteral("ask|Plugin|Plugin Not Found Should I download it");
+const QString DispatchFixture::registered = QStringLiteral("plugin://player");
+const QString DispatchFixture::unregistered = QStringLiteral("plugin://abc");
+
+DispatchFixture::DispatchFixture() = default;
+
+DispatchFixture::~DispatchFixture() = default;
+
+void DispatchFixture::startServer() {
+    m_server = std::make_unique<HttpServer>();
+    const QByteArray wav = AudioFiles::wav(2.0);
+    for (const char* path : {"/tone.wav", "/camera", "/frame-clip.ra", "/iframe-clip.ram",
+                             "/inner-clip.ram", "/target-clip.raw"})
+        serve(QLatin1String(path), AudioFiles::servedWithRanges(wav, "audio/x-wav"));
+    const QByteArray list =
+        "# one tone\r\n" + address(QStringLiteral("/tone.wav")).toUtf8() + "\r\n";
+    serve(QStringLiteral("/song.ram"), [list](const QByteArray&) {
+        return HttpServer::Response{200, "audio/x-pn-realaudio", list, 0, {}};
+    });
+
+    servePage(QStringLiteral("/links"),
+              "<html><head><title>Links</title></head><body style='font-size:40px'>"
+              "<p><a id=ram href='/song.ram'>song</a></p>"
+              "<p><a id=camera href='/camera'>camera</a></p>"
+              "<p><a id=pluginCamera href='plugin://camera'>plug-in camera</a></p>"
+              "<p><a id=capsRAM href='/songRAM'>RAM</a></p>"
+              "<p><a id=raSlash href='/clip.ra/'>ra slash</a></p>"
+              "<p><a id=player href='plugin://player'>player</a></p>"
+              "<p><a id=abc href='plugin://abc'>abc</a></p>"
+              "<p><a id=page href='/b'>page b</a></p>"
+              "</body></html>");
+    servePage(QStringLiteral("/b"),
+              "<html><head><title>Page B</title></head><body>B</body></html>");
+    servePage(QStringLiteral("/songRAM"), "<html><head><title>Song RAM</title></head></html>");
+    servePage(QStringLiteral("/clip.ra/"), "<html><head><title>Not a clip</title></head></html>");
+    servePage(QStringLiteral("/capital"), "<html><head><title>Capital</title></head></html>");
+
+    servePage(QStringLiteral("/frameset"),
+              "<html><head><title>Frameset</title></head><frameset cols='50%,*'>"
+              "<frame src='/framed'><frame src='/frame-clip.ra'></frameset></html>");
+    servePage(QStringLiteral("/framed"), "<html><body>framed</body></html>");
+    servePage(QStringLiteral("/iframe-src"),
+              "<html><head><title>Iframe src</title></head><body>"
+              "<iframe src='/iframe-clip.ram'></iframe></body></html>");
+    servePage(QStringLiteral("/iframe-plugin"),
+              "<html><head><title>Iframe plugin</title></head><body>"
+              "<iframe src='plugin://abc'></iframe></body></html>");
+    servePage(QStringLiteral("/iframe-links"),
+              "<html><head><title>Iframe links</title></head><body style='font-size:40px'>"
+              "<p><a id=toFrame target=inner href='/target-clip.raw'>into the frame</a></p>"
+              "<iframe name=inner src='/inner' style='width:600px;height:300px'></iframe>"
+              "</body></html>");
+    servePage(QStringLiteral("/inner"), "<html><body style='font-size:40px'>"
+                                        "<a id=clip href='/inner-clip.ram'>clip</a></body></html>");
+
+    serveReloading(QStringLiteral("/reload-meta"), "<meta http-equiv=refresh content=0>");
+    // Once the load has ended, so that every reload is a load of its own.
+    serveReloading(QStringLiteral("/reload-script"),
+                   "<script>window.onload = function() {"
+                   " setTimeout(function() { location.reload(); }, 200); };</script>");
+}
+
+void DispatchFixture::startTest() {
+    m_profile = std::make_unique<TestProfile>();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    prompts.clear();
+    m_hits.clear();
+    m_reloadsLeft = 0;
+}
+
+void DispatchFixture::endTest() {
+    closeAudioWindow();
+    if (toolbar* sites = toolbar::existing())
+        (sites->parentWidget() ? sites->parentWidget() : sites)->close();
+    for (frmBrowser* window : browserWindows())
+        (window->isWindow() ? window : window->parentWidget())->close();
+    m_frame.reset();
+    QTRY_VERIFY((QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete),
+                 browserWindows().isEmpty()));
+    m_dir.reset();
+    m_profile.reset();
+}
+
+QString DispatchFixture::resolve(const QString& target) const {
+    return target.startsWith(QLatin1Char('/')) ? address(target) : target;
+}
+
+void DispatchFixture::serve(const QString& path,
+                            std::function<HttpServer::Response(const QByteArray&)> respond) {
+    m_server->route(path, [this, path, respond](const QByteArray& request) {
+        bool engine = false;
+        for (const QByteArray& line : request.split('\n'))
+            if (line.toLower().startsWith("user-agent:"))
+                engine = line.contains("QtWebEngine");
+        m_hits.append({path, engine});
+        return respond(request);
+    });
+}
+
+void DispatchFixture::servePage(const QString& path, const QByteArray& html) {
+    serve(path, [html](const QByteArray&) {
+        return HttpServer::Response{200, "text/html; charset=utf-8", html, 0, {}};
+    });
+}
+
+void DispatchFixture::serveReloading(const QString& path, const QByteArray& reload) {
+    serve(path, [this, reload](const QByteArray&) {
+        QByteArray html = "<html><head><title>";
+        if (m_reloadsLeft > 0) {
+            --m_reloadsLeft;
+            html += "Reloading</title>" + reload;
+        } else {
+            html += "Settled</title>";
+        }
+        html += "</head><body>reloads</body></html>";
+        return HttpServer::Response{200, "text/html; charset=utf-8", html, 0, {}};
+    });
+}
+
+int DispatchFixture::hits(const QString& path, bool byEngine) const {
+    int count = 0;
+    for (const Hit& hit : m_hits)
+        count += hit.path == path && hit.engine == byEngine;
+    return count;
+}
+
+void DispatchFixture::openFrame() {
+    m_frame = std::make_unique<frmMain>();
+    m_frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+    // The frame places itself once shown; the pages want room.
+    QTest::qWait(0);
+    m_frame->setGeometry(0, 0, 1000, 800);
+    QTRY_COMPARE(m_frame->size(), QSize(1000, 800));
+}
+
+frmBrowser* DispatchFixture::openWindow(const QString& startingAddress, bool answerYes) {
+    auto* window = new frmBrowser();
+    BrowserWindowProbe(window).plugins().setPrompts(
+        std::make_unique<RecordedPrompts>(answerYes, &prompts));
+    window->StartingAddress = startingAddress;
+    window->showModeless();
+    return window;
+}
+
+frmBrowser* DispatchFixture::openLoaded(const QString& path, const QString& title, bool answerYes) {
+    frmBrowser* window = openWindow(address(path), answerYes);
+    if (!waitLoaded(window, title))
+        qWarning("%s did not load; the caption is %s", qPrintable(path),
+                 qPrintable(BrowserWindowProbe(window).caption()));
+    return window;
+}
+
+bool DispatchFixture::waitLoaded(frmBrowser* window, const QString& title) {
+    BrowserWindowProbe probe(window);
+    return QTest::qWaitFor(
+        [&] {
+            return probe.caption() == title && !probe.timer()->isActive() &&
+                   !probe.engine()->busy();
+        },
+        loadTimeout);
+}
+
+QString DispatchFixture::pluginProgram() const {
+    return m_dir->filePath(QStringLiteral("plug-in.sh"));
+}
+
+void DispatchFixture::registerPlugin(const QString& pluginAddress) {
+    QFile script(pluginProgram());
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    const QByteArray marker = m_dir->filePath(QStringLiteral("marker.txt")).toLocal8Bit();
+    script.write("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" >> '" + marker + "'\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    writeSetting(AppInfo::title(), QStringLiteral("Plugin"), pluginAddress, pluginProgram());
+}
+
+QStringList DispatchFixture::markerLines() const {
+    QFile file(m_dir->filePath(QStringLiteral("marker.txt")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLocal8Bit(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QList<frmBrowser*> DispatchFixture::browserWindows() {
+    QList<frmBrowser*> found;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* browser = qobject_cast<frmBrowser*>(w))
+            found.append(browser);
+    return found;
+}
+
+QString DispatchFixture::audioSource() {
+    realaudio1* audio = realaudio1::existing();
+    return audio ? audio->RealAudio1->source() : QString();
+}
+
+void DispatchFixture::closeAudioWindow() {
+    if (realaudio1* audio = realaudio1::existing())
+        (audio->parentWidget() ? audio->parentWidget() : audio)->close();
+}
+
+void DispatchFixture::typeAddress(frmBrowser* window, const QString& text, bool enter) {
+    QLineEdit* edit = BrowserWindowProbe(window).addressBox()->lineEdit();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    if (enter)
+        QTest::keyClick(edit, Qt::Key_Return);
+}
+
+bool DispatchFixture::clickInFrame(BrowserEngine* engine, const QString& selector) {
+    const QVariantList xy =
+        WebEnginePageTools::runScript(
+            engine,
+            QStringLiteral(
+                "(function() { const f = document.querySelector('iframe');"
+                " const e = f && f.contentDocument && f.contentDocument.querySelector('%1');"
+                " if (!e) return null; const o = f.getBoundingClientRect();"
+                " const r = e.getBoundingClientRect();"
+                " return [o.left + f.clientLeft + r.left + r.width / 2,"
+                "         o.top + f.clientTop + r.top + r.height / 2]; })()")
+                .arg(selector))
+            .toList();
+    QWidget* input = WebEnginePageTools::inputWidget(engine);
+    if (xy.size() != 2 || !input)
+        return false;
+    const QPoint at(qRound(xy[0].toDouble()), qRound(xy[1].toDouble()));
+    QTest::mouseMove(input, at);
+    QTest::mouseClick(input, Qt::LeftButton, {}, at);
+    return true;
+}

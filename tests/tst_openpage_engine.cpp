@@ -1,0 +1,96 @@
+#include "TestMain.h"
+
+#include "BrowserWindowProbe.h"
+#include "browser/frmBrowser.h"
+#include "shell/frmMain.h"
+#include "shell/frmopen.h"
+#include "sitelist/toolbar.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QUrl>
+
+// File > Open with a local page picked through Browse: the new browser
+// window's real engine loads exactly the chosen file, whatever characters
+// its name holds.
+class tst_openpage_engine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void browsedLocalPageLoadsInTheEngine_data();
+    void browsedLocalPageLoadsInTheEngine();
+};
+
+void tst_openpage_engine::browsedLocalPageLoadsInTheEngine_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("hash and space") << "pages"
+                                    << "my page #1.html";
+    QTest::newRow("percent and question mark in folder and name") << "100% sure?"
+                                                                  << "why %41?.html";
+    QTest::newRow("non-ASCII, brackets and ampersand") << "Übersicht"
+                                                       << "[1] & co.html";
+}
+
+void tst_openpage_engine::browsedLocalPageLoadsInTheEngine() {
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    TestProfile profile;
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QVERIFY(QDir(root.path()).mkpath(folder));
+    const QString path = QDir(root.filePath(folder)).filePath(name);
+    const QString title = QStringLiteral("Local ") + name;
+    {
+        QFile page(path);
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<html><head><meta charset=utf-8><title>" + title.toUtf8() +
+                   "</title></head><body>local</body></html>");
+    }
+
+    auto frame = std::make_unique<frmMain>();
+    frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+    frame->mnuFileOpen->trigger();
+    QPointer<frmopen> dialog = frmopen::existing();
+    QVERIFY(dialog);
+    QStringList filters;
+    dialog->dlgCommonDialog = [&](const QString& filter) {
+        filters << filter;
+        return path;
+    };
+    QTest::mouseClick(dialog->Btnbrowse, Qt::LeftButton);
+    QCOMPARE(filters.size(), 1);
+    const QString text = dialog->pgopen->text();
+    QVERIFY2(text.startsWith(QLatin1String("file://")), qPrintable(text));
+
+    QTest::mouseClick(dialog->btnopen, Qt::LeftButton);
+    QTRY_VERIFY(!dialog);
+    const QList<QMdiSubWindow*> children = frame->mdiArea()->subWindowList();
+    QCOMPARE(children.size(), 1);
+    auto* window = qobject_cast<frmBrowser*>(children.first()->widget());
+    QVERIFY(window);
+    QCOMPARE(window->StartingAddress, text);
+
+    BrowserWindowProbe probe(window);
+    QTRY_COMPARE_WITH_TIMEOUT(probe.caption(), title, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!probe.timer()->isActive() && !probe.engine()->busy(), 20000);
+    QCOMPARE(probe.caption(), title);
+    const QUrl loaded(probe.engine()->locationURL());
+    QVERIFY2(loaded.isLocalFile(), qPrintable(loaded.toString()));
+    QCOMPARE(loaded.toLocalFile(), path);
+    // The completed navigation records the page's address in the box and
+    // the text that was opened in the site list.
+    QCOMPARE(probe.addressBox()->currentText(), probe.engine()->locationURL());
+    QVERIFY(toolbar::existing());
+    QVERIFY(toolbar::existing()->containsSite(text));
+}
+
+SKYLOFT_TEST_MAIN(tst_openpage_engine)
+#include "tst_openpage_engine.moc"
