@@ -168,17 +168,9 @@ void RealAudioControl::newPlayer() {
 void RealAudioControl::setSource(const QString& address) {
     m_source = address;
     m_pending.clear();
-    ++m_attempt;
     m_failed = false;
     m_error.clear();
-    m_connectTimer.stop();
-    if (m_probe) {
-        m_probe->cancel();
-        m_probe->deleteLater();
-        m_probe = nullptr;
-    }
-    if (m_player)
-        m_player->stop();
+    abandonAttempt();
     lblStatus->setToolTip(address);
 
     if (address.isEmpty()) {
@@ -280,6 +272,13 @@ void RealAudioControl::pause() {
 }
 
 void RealAudioControl::stop() {
+    abandonAttempt();
+    refreshStatus();
+}
+
+// Whatever the current address was still doing (sniffing a list, waiting to
+// connect, playing) ends; late news of it is ignored by its attempt number.
+void RealAudioControl::abandonAttempt() {
     ++m_attempt;
     m_connectTimer.stop();
     if (m_probe) {
@@ -289,7 +288,6 @@ void RealAudioControl::stop() {
     }
     if (m_player)
         m_player->stop();
-    refreshStatus();
 }
 
 void RealAudioControl::release() {

@@ -59,6 +59,7 @@ signals:
     void statusChanged(const QString& text);
 
 private:
+    void abandonAttempt();
     void buildControls();
     void newPlayer();
     void startEntry(const QUrl& url);
