@@ -1,0 +1,94 @@
+#include "TestMain.h"
+
+#include "BrowserWindowProbe.h"
+#include "HttpServer.h"
+#include "browser/BrowserEngine.h"
+#include "browser/frmBrowser.h"
+#include "sitelist/toolbar.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+// Whatever lands in the address box, Enter must leave the window usable: no
+// crash, no load that never ends, and the next ordinary address still loads.
+class BadAddressesTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<HttpServer> m_server;
+    std::unique_ptr<TestProfile> m_profile;
+    QPointer<frmBrowser> m_window;
+
+    static bool settled(frmBrowser* window, int timeoutMs) {
+        BrowserWindowProbe probe(window);
+        for (int waited = 0; waited < timeoutMs; waited += 20) {
+            if (!probe.timer()->isActive() && !probe.engine()->busy())
+                return true;
+            QTest::qWait(20);
+        }
+        return false;
+    }
+
+    void enter(const QString& text) {
+        BrowserWindowProbe probe(m_window);
+        probe.addressBox()->setEditText(text);
+        QTest::keyClick(probe.addressBox()->lineEdit(), Qt::Key_Return);
+    }
+
+private slots:
+    void initTestCase() {
+        m_server = std::make_unique<HttpServer>();
+        m_server->route(QStringLiteral("/ok"),
+                        QByteArray("<html><head><title>Fine</title></head><body>ok</body></html>"));
+        m_profile = std::make_unique<TestProfile>();
+        m_window = new frmBrowser();
+        m_window->StartingAddress = m_server->address(QStringLiteral("/ok"));
+        m_window->showModeless();
+        QVERIFY(settled(m_window, 30000));
+    }
+
+    void cleanupTestCase() {
+        delete m_window.data();
+        if (toolbar* sites = toolbar::existing())
+            delete sites->window();
+    }
+
+    void enterLeavesTheWindowUsable_data() {
+        QTest::addColumn<QString>("text");
+        const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(m_server->port());
+        QTest::newRow("3 MB address") << base + QString(3 * 1024 * 1024, QLatin1Char('a'));
+        QTest::newRow("1 MB media address") << base + QString(1024 * 1024, QLatin1Char('b')) + QStringLiteral(".ram");
+        QTest::newRow("control characters") << base + QStringLiteral("a\tb\nc\r\x01\x7f");
+        QTest::newRow("nul character") << base + QStringLiteral("x") + QChar(0) + QStringLiteral("y");
+        QTest::newRow("lone surrogate") << base + QChar(0xD800) + QStringLiteral("z");
+        QTest::newRow("only spaces") << QStringLiteral("   ");
+        QTest::newRow("empty") << QString(QLatin1String(""));
+        QTest::newRow("unknown scheme") << QStringLiteral("gopher://127.0.0.1:1/");
+        QTest::newRow("no host") << QStringLiteral("http://");
+        QTest::newRow("closed port") << QStringLiteral("http://127.0.0.1:1/");
+        QTest::newRow("international name") << QStringLiteral("http://bücher.invalid/");
+        QTest::newRow("percent junk") << base + QStringLiteral("%%%zz%");
+    }
+
+    void enterLeavesTheWindowUsable() {
+        QFETCH(QString, text);
+        QVERIFY(m_window);
+        enter(text);
+        QVERIFY2(settled(m_window, 30000), "the window never stopped being busy");
+        QVERIFY(!BrowserWindowProbe(m_window).updatingList());
+
+        // Still a working browser afterwards.
+        enter(m_server->address(QStringLiteral("/ok")));
+        QVERIFY(settled(m_window, 30000));
+        QTRY_COMPARE_WITH_TIMEOUT(BrowserWindowProbe(m_window).caption(), QStringLiteral("Fine"), 20000);
+        QCOMPARE(BrowserWindowProbe(m_window).addressBox()->currentText(),
+                 m_server->address(QStringLiteral("/ok")));
+    }
+};
+
+SKYLOFT_TEST_MAIN(BadAddressesTest)
+#include "tst_badaddresses.moc"
