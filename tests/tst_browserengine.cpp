@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "WaitUntil.h"
 
 #include "EngineEventLog.h"
 #include "HttpServer.h"
@@ -31,7 +32,7 @@ private:
     bool load(const QString& url) {
         m_log->clear();
         m_engine->navigate(url);
-        return QTest::qWaitFor([&] { return m_log->ended() && !m_engine->busy(); }, 20000);
+        return waitUntil([&] { return m_log->ended() && !m_engine->busy(); }, 20000);
     }
     static QString closedPortAddress() {
         QTcpServer probe;
@@ -322,7 +323,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!m_engine->busy(), 20000);
         // The engine still works afterwards.
         QVERIFY(load(address("/b")));
-        QCOMPARE(m_engine->locationName(), QStringLiteral("Page B"));
+        // After a script address the title can follow the end of the load
+        // by a moment.
+        QTRY_COMPARE_WITH_TIMEOUT(m_engine->locationName(), QStringLiteral("Page B"), 5000);
     }
 
     void historyStepsThatAreNotThereDoNothing() {

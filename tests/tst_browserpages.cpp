@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "WaitUntil.h"
 
 #include "BrowserWindowProbe.h"
 #include "HttpServer.h"
@@ -45,7 +46,7 @@ private:
     frmBrowser* openLoaded(const QString& url, const QString& caption) {
         frmBrowser* window = ChildWindows::openPage(url);
         BrowserWindowProbe probe(window);
-        if (!QTest::qWaitFor(
+        if (!waitUntil(
                 [&] { return !probe.timer()->isActive() && probe.caption() == caption; }, 20000))
             qWarning("window at %s has caption %s", qPrintable(url), qPrintable(probe.caption()));
         return window;

@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "WaitUntil.h"
 
 #include "HttpServer.h"
 #include "WebEnginePageTools.h"
@@ -26,7 +27,7 @@ private:
     QString address(const char* path) const { return m_server.address(QLatin1String(path)); }
     bool load(const char* path, const QString& title) {
         m_engine->navigate(address(path));
-        return QTest::qWaitFor(
+        return waitUntil(
             [&] { return !m_engine->busy() && m_engine->locationName() == title; }, 20000);
     }
     QWidget* page() const { return inputWidget(m_engine); }
@@ -99,8 +100,14 @@ private slots:
     void escStopsALoadAndIsThePagesOtherwise() {
         QVERIFY(load("/keys", QStringLiteral("keys 0")));
         page()->setFocus();
-        QTest::keyClick(page(), Qt::Key_Escape);
-        QTRY_COMPARE_WITH_TIMEOUT(m_engine->locationName(), QStringLiteral("keys 1"), 20000);
+        // A renderer that has only just shown the page may not take keys
+        // yet; a press it never saw is not counted by the page.
+        for (int attempt = 0; attempt < 10 && m_engine->locationName() == QStringLiteral("keys 0");
+             ++attempt) {
+            QTest::keyClick(page(), Qt::Key_Escape);
+            waitUntil([&] { return m_engine->locationName() != QStringLiteral("keys 0"); }, 2000);
+        }
+        QCOMPARE(m_engine->locationName(), QStringLiteral("keys 1"));
 
         const int fetched = m_server.hits(QStringLiteral("/slow"));
         m_engine->navigate(address("/slow"));

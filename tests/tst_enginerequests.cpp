@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "WaitUntil.h"
 
 #include "HttpServer.h"
 #include "ScriptedQuestions.h"
@@ -30,7 +31,7 @@ private:
     // on it may still change.
     bool loadThenTitle(const QString& url, const QString& title) {
         m_engine->navigate(url);
-        if (QTest::qWaitFor([&] { return !m_engine->busy() && m_engine->locationName() == title; },
+        if (waitUntil([&] { return !m_engine->busy() && m_engine->locationName() == title; },
                             20000))
             return true;
         qWarning("page %s is named %s", qPrintable(m_engine->locationURL()),

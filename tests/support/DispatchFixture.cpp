@@ -1,4 +1,5 @@
 #include "DispatchFixture.h"
+#include "WaitUntil.h"
 
 #include "AudioFiles.h"
 #include "BrowserWindowProbe.h"
@@ -174,7 +175,7 @@ frmBrowser* DispatchFixture::openLoaded(const QString& path, const QString& titl
 
 bool DispatchFixture::waitLoaded(frmBrowser* window, const QString& title) {
     BrowserWindowProbe probe(window);
-    return QTest::qWaitFor(
+    return waitUntil(
         [&] {
             return probe.caption() == title && !probe.timer()->isActive() &&
                    !probe.engine()->busy();
