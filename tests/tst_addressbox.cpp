@@ -3,6 +3,7 @@
 #include "BrowserWindowProbe.h"
 #include "EngineEventLog.h"
 #include "HttpServer.h"
+#include "PageFrame.h"
 #include "SiteListTools.h"
 #include "WebEnginePageTools.h"
 #include "browser/PluginPrompts.h"
@@ -152,13 +153,8 @@ private slots:
 
     void init() {
         m_profile = std::make_unique<TestProfile>();
-        m_frame = std::make_unique<frmMain>();
-        m_frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
-        // The frame places itself once shown; the pages want room.
-        QTest::qWait(0);
-        m_frame->setGeometry(0, 0, 1000, 800);
-        QTRY_COMPARE(m_frame->size(), QSize(1000, 800));
+        m_frame = showPageFrame();
+        QVERIFY(m_frame);
         m_frame->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
     }

@@ -42,6 +42,15 @@ private:
     bool m_answer;
 };
 
+// Gives the launcher scripted message boxes that answer `answer` and keep
+// what they were asked.
+ScriptedPrompts* answerWith(PluginLauncher& launcher, bool answer) {
+    auto prompts = std::make_unique<ScriptedPrompts>(answer);
+    ScriptedPrompts* asked = prompts.get();
+    launcher.setPrompts(std::move(prompts));
+    return asked;
+}
+
 QList<frmBrowser*> browserWindows() {
     QList<frmBrowser*> found;
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -150,9 +159,7 @@ void TestPluginLauncher::registeredCommandRunsWithoutTheAddress() {
     registerPlugin(address, command);
 
     PluginLauncher launcher;
-    auto prompts = std::make_unique<ScriptedPrompts>(true);
-    ScriptedPrompts* asked = prompts.get();
-    launcher.setPrompts(std::move(prompts));
+    ScriptedPrompts* asked = answerWith(launcher, true);
     const int windowsBefore = browserWindows().size();
 
     launcher.lookupPlugin(address);
@@ -171,9 +178,7 @@ void TestPluginLauncher::sectionAndKeyMatchWithoutCase() {
                  program);
 
     PluginLauncher launcher;
-    auto prompts = std::make_unique<ScriptedPrompts>(false);
-    ScriptedPrompts* asked = prompts.get();
-    launcher.setPrompts(std::move(prompts));
+    ScriptedPrompts* asked = answerWith(launcher, false);
     launcher.lookupPlugin(QStringLiteral("plugin://abc"));
     QCOMPARE(launcher.pluginCommand, program);
     launcher.launchPlugin(QStringLiteral("plugin://abc"));
@@ -198,9 +203,7 @@ void TestPluginLauncher::commandThatCannotStartChangesNothing() {
     registerPlugin(address, command);
 
     PluginLauncher launcher;
-    auto prompts = std::make_unique<ScriptedPrompts>(true);
-    ScriptedPrompts* asked = prompts.get();
-    launcher.setPrompts(std::move(prompts));
+    ScriptedPrompts* asked = answerWith(launcher, true);
     const int windowsBefore = browserWindows().size();
 
     launcher.lookupPlugin(address);
@@ -245,9 +248,7 @@ void TestPluginLauncher::declinedDownloadEndsThere() {
         registerPlugin(address, QStringLiteral("none"));
 
     PluginLauncher launcher;
-    auto prompts = std::make_unique<ScriptedPrompts>(false);
-    ScriptedPrompts* asked = prompts.get();
-    launcher.setPrompts(std::move(prompts));
+    ScriptedPrompts* asked = answerWith(launcher, false);
     const int windowsBefore = browserWindows().size();
 
     launcher.lookupPlugin(address);
@@ -285,9 +286,7 @@ void TestPluginLauncher::acceptedDownloadOpensTheDownloadAddress() {
     TestProfile profile;
 
     PluginLauncher launcher;
-    auto prompts = std::make_unique<ScriptedPrompts>(true);
-    ScriptedPrompts* asked = prompts.get();
-    launcher.setPrompts(std::move(prompts));
+    ScriptedPrompts* asked = answerWith(launcher, true);
     const QList<frmBrowser*> before = browserWindows();
 
     launcher.lookupPlugin(address);

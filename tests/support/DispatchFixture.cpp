@@ -1,4 +1,5 @@
 #include "DispatchFixture.h"
+#include "PageFrame.h"
 #include "WaitUntil.h"
 
 #include "AudioFiles.h"
@@ -147,13 +148,8 @@ int DispatchFixture::hits(const QString& path, bool byEngine) const {
 }
 
 void DispatchFixture::openFrame() {
-    m_frame = std::make_unique<frmMain>();
-    m_frame->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
-    // The frame places itself once shown; the pages want room.
-    QTest::qWait(0);
-    m_frame->setGeometry(0, 0, 1000, 800);
-    QTRY_COMPARE(m_frame->size(), QSize(1000, 800));
+    m_frame = showPageFrame();
+    QVERIFY(m_frame);
 }
 
 frmBrowser* DispatchFixture::openWindow(const QString& startingAddress, bool answerYes) {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "WaitUntil.h"
+#include "shell/frmMain.h"
+
+#include <QTest>
+
+#include <memory>
+
+// A frame shown on the screen and big enough for the pages a test clicks
+// in. Fails the calling test (and returns null) when it cannot be shown.
+inline std::unique_ptr<frmMain> showPageFrame() {
+    auto frame = std::make_unique<frmMain>();
+    frame->show();
+    if (!QTest::qWaitForWindowExposed(frame.get()))
+        return nullptr;
+    // The frame places itself once shown; the pages want room.
+    QTest::qWait(0);
+    frame->setGeometry(0, 0, 1000, 800);
+    if (!waitUntil([&] { return frame->size() == QSize(1000, 800); }, 5000))
+        return nullptr;
+    return frame;
+}
