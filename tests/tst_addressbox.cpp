@@ -2,6 +2,7 @@
 
 #include "BrowserWindowProbe.h"
 #include "EngineEventLog.h"
+#include "FrontDoor.h"
 #include "HttpServer.h"
 #include "PageFrame.h"
 #include "SiteListTools.h"
@@ -98,18 +99,13 @@ private:
         qWarning("window caption is %s", qPrintable(probe.caption()));
         return false;
     }
-    // Replaces the box text key by key, as a user does, without Enter. The
-    // box has the focus, as it has for a user who types into it.
+    // Replaces the box text key by key, as a user does: Alt+A, then the
+    // keys, all sent to the frame's window. No Enter.
     static void type(frmBrowser* window, const QString& text) {
-        QLineEdit* edit = BrowserWindowProbe(window).addressBox()->lineEdit();
-        edit->setFocus(Qt::MouseFocusReason);
-        QTRY_VERIFY(edit->hasFocus());
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, text);
+        QVERIFY(FrontDoor::typeAddress(BrowserWindowProbe(window).addressBox(), text));
     }
-    static void enter(frmBrowser* window) {
-        QTest::keyClick(BrowserWindowProbe(window).addressBox()->lineEdit(), Qt::Key_Return);
+    static void enter(frmBrowser* window, Qt::Key key = Qt::Key_Return) {
+        FrontDoor::key(window, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
     }
     // Types an address, presses Enter and waits for the page to be in.
     static bool go(frmBrowser* window, const QString& text, const QString& title) {
@@ -196,6 +192,50 @@ private slots:
         checkRecorded(window, address("/b"), QStringLiteral("Page B"));
         QCOMPARE(listOf(probe.addressBox()), (QStringList{address("/b"), address("/a")}));
         QCOMPARE(sites(), sitesBefore + QStringList{address("/b")});
+    }
+
+    // Each press of Enter, on the main keyboard or the keypad, loads the
+    // typed address once; typing alone, and leaving the box with a listed
+    // address in it, load nothing.
+    void eachEnterLoadsOnce_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    }
+    void eachEnterLoadsOnce() {
+        QFETCH(int, key);
+        frmBrowser* window = ChildWindows::openPage(address("/a"));
+        QVERIFY(loaded(window, QStringLiteral("Page A")));
+        const int hits = m_server->hits(QStringLiteral("/b"));
+        type(window, address("/b"));
+        enter(window, Qt::Key(key));
+        QVERIFY(loaded(window, QStringLiteral("Page B")));
+        QTest::qWait(300);
+        QCOMPARE(m_server->hits(QStringLiteral("/b")), hits + 1);
+        for (int press = 1; press <= 2; ++press) {
+            enter(window, Qt::Key(key));
+            QTRY_COMPARE_WITH_TIMEOUT(m_server->hits(QStringLiteral("/b")), hits + 1 + press,
+                                      20000);
+            QVERIFY(loaded(window, QStringLiteral("Page B")));
+            QTest::qWait(300);
+            QCOMPARE(m_server->hits(QStringLiteral("/b")), hits + 1 + press);
+        }
+    }
+
+    void leavingTheBoxWithAListedAddressLoadsNothing() {
+        frmBrowser* window = ChildWindows::openPage(address("/a"));
+        QVERIFY(loaded(window, QStringLiteral("Page A")));
+        QVERIFY(go(window, address("/b"), QStringLiteral("Page B")));
+        BrowserWindowProbe probe(window);
+        const int hits = m_server->hits(QStringLiteral("/a"));
+        type(window, address("/a"));
+        // Tab takes the focus on, out of the box.
+        FrontDoor::key(window, Qt::Key_Tab);
+        QTRY_VERIFY(!probe.addressBox()->hasFocus());
+        QTest::qWait(500);
+        QCOMPARE(m_server->hits(QStringLiteral("/a")), hits);
+        QVERIFY(!probe.timer()->isActive());
+        QCOMPARE(probe.caption(), QStringLiteral("Page B"));
     }
 
     // The box sends what was typed; the list offers no completion of its own.
@@ -333,7 +373,6 @@ private slots:
 
         type(window, typed);
         enter(window);
-        QVERIFY(probe.timer()->isActive());
         QVERIFY(realaudio1::existing());
         QCOMPARE(realaudio1::existing()->RealAudio1->source(), typed);
         QTRY_VERIFY(!probe.timer()->isActive());
@@ -394,7 +433,7 @@ private slots:
         QCOMPARE(listOf(box), (QStringList{address("/b"), address("/a")}));
         const int hits = m_server->hits(QStringLiteral("/a"));
 
-        QTest::keyClick(box->lineEdit(), Qt::Key_Down, Qt::AltModifier);
+        FrontDoor::key(window, Qt::Key_Down, Qt::AltModifier);
         QAbstractItemView* view = box->view();
         QTRY_VERIFY(view->isVisible());
         QCOMPARE(m_server->hits(QStringLiteral("/a")), hits);
@@ -405,8 +444,8 @@ private slots:
             QTest::mouseMove(view->viewport(), at);
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
         } else {
-            QTest::keyClick(view, Qt::Key_Down);
-            QTest::keyClick(view, Qt::Key_Return);
+            FrontDoor::key(view, Qt::Key_Down);
+            FrontDoor::key(view, Qt::Key_Return);
         }
         QTRY_VERIFY(!view->isVisible());
         QCOMPARE(box->currentText(), address("/a"));

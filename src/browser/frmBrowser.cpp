@@ -100,7 +100,16 @@ void frmBrowser::buildControls() {
     cboAddress->setEditText(QStringLiteral("loading"));
     at(cboAddress, 0, 240, 3795, 315);
     lblAddress->setBuddy(cboAddress);
+    // The combo box is the focus widget and passes keys to its line edit by
+    // a direct call, past any filter there; a key sent to the line edit
+    // itself never passes the combo box. Watching both sees every key once.
+    cboAddress->installEventFilter(this);
     cboAddress->lineEdit()->installEventFilter(this);
+    // When the line edit loses the focus with a listed address typed in it,
+    // the combo box would select that entry and report it as activated: a
+    // navigation nobody asked for. Only Enter and a choice from the list
+    // dispatch.
+    disconnect(cboAddress->lineEdit(), &QLineEdit::editingFinished, cboAddress, nullptr);
     connect(cboAddress, &QComboBox::activated, this, [this] { cboAddress_Click(); });
 
     brwWebBrowser = m_engine->widget();
@@ -182,14 +191,16 @@ void frmBrowser::resizeEvent(QResizeEvent* event) {
 }
 
 bool frmBrowser::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == cboAddress->lineEdit() && event->type() == QEvent::KeyPress) {
+    const bool addressBox = watched == cboAddress || watched == cboAddress->lineEdit();
+    if (addressBox && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         const int keyAscii = enter ? 13 : (key->text().isEmpty() ? 0 : key->text().at(0).unicode());
         if (keyAscii != 0)
             cboAddress_KeyPress(keyAscii);
-        // Enter is the address box's own: the combo box would otherwise
-        // dispatch a second time when the text matches an entry.
+        // Enter is the address box's own and goes no further: the line edit
+        // must not see it, or the combo box would dispatch a second time
+        // when the text matches an entry.
         return enter;
     }
     return QWidget::eventFilter(watched, event);
