@@ -9,7 +9,7 @@
 
 #include "settings/SettingsStore.h"
 #include "shell/AppInfo.h"
-#include "sitelist/SiteListStore.h"
+#include "sitelist/SiteList.h"
 #include "sitelist/toolbar.h"
 
 #include <QApplication>
@@ -55,9 +55,8 @@ void storeFullList(const QString& prefix) {
     SettingsStore::Batch batch;
     const QString app = AppInfo::title();
     const QString section = QStringLiteral("toolbar");
-    writeSetting(app, section, QStringLiteral("count"),
-                 QString::number(SiteListStore::kMaxEntries));
-    for (int i = 1; i <= SiteListStore::kMaxEntries; ++i)
+    writeSetting(app, section, QStringLiteral("count"), QString::number(SiteList::kMaxEntries));
+    for (int i = 1; i <= SiteList::kMaxEntries; ++i)
         writeSetting(app, section, QString::number(i),
                      QStringLiteral("https://%1%2.example.org/").arg(prefix).arg(i));
     batch.commit();
@@ -68,6 +67,7 @@ void destroyList() {
         QWidget* owner = qobject_cast<QMdiSubWindow*>(list->parentWidget());
         const std::unique_ptr<QWidget> gone(owner ? owner : list);
     }
+    toolbar::sites().discard();
 }
 
 } // namespace
@@ -80,7 +80,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
 
     storeFullList(QStringLiteral("site"));
-    std::printf("site list with %d stored entries, %d rounds each\n", SiteListStore::kMaxEntries,
+    std::printf("site list with %d stored entries, %d rounds each\n", SiteList::kMaxEntries,
                 kRounds);
 
     report("create the window (Load)", measure([] {}, [] { toolbar::shared(); }, destroyList));

@@ -14,7 +14,7 @@
 #include "shell/AppInfo.h"
 #include "shell/ChildWindows.h"
 #include "shell/frmMain.h"
-#include "sitelist/SiteListStore.h"
+#include "sitelist/SiteList.h"
 #include "sitelist/toolbar.h"
 
 #include <QAbstractItemView>
@@ -301,7 +301,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(idle(window), 20000);
         checkRecorded(window, lower, QStringLiteral("Lower page"));
         QCOMPARE(listOf(probe.addressBox()), (QStringList{lower, upper}));
-        QCOMPARE(sites(), SiteListStore::defaultSites() + (QStringList{lower, upper}));
+        QCOMPARE(sites(), SiteList::defaultSites() + (QStringList{lower, upper}));
     }
 
     // The first completion creates the site list window from the store and
@@ -311,7 +311,7 @@ private slots:
         QTest::addColumn<QStringList>("stored");
         QTest::addColumn<QStringList>("expected");
         const QString start = address("/a");
-        const QStringList defaults = SiteListStore::defaultSites();
+        const QStringList defaults = SiteList::defaultSites();
         QTest::newRow("nothing stored")
             << QString() << QStringList() << defaults + QStringList{start};
         QTest::newRow("emptied list") << "-1" << QStringList{start} << QStringList{start};
@@ -343,7 +343,7 @@ private slots:
         QCOMPARE(probe.addressBox()->currentText(), QStringLiteral("loading"));
         QVERIFY(go(window, schemeless("/links.html"), QStringLiteral("Links")));
         checkRecorded(window, address("/links.html"), QStringLiteral("Links"));
-        QCOMPARE(sites(), SiteListStore::defaultSites() + QStringList{schemeless("/links.html")});
+        QCOMPARE(sites(), SiteList::defaultSites() + QStringList{schemeless("/links.html")});
 
         QVERIFY(WebEnginePageTools::click(probe.engine(), QStringLiteral("#l")));
         QVERIFY(loaded(window, QStringLiteral("Lower page")));
@@ -351,7 +351,7 @@ private slots:
         QCOMPARE(listOf(probe.addressBox()),
                  (QStringList{address("/page.html"), address("/links.html")}));
         const QStringList both{schemeless("/links.html"), address("/links.html")};
-        QCOMPARE(sites(), SiteListStore::defaultSites() + both);
+        QCOMPARE(sites(), SiteList::defaultSites() + both);
     }
 
     void enterOnMediaAddressPlaysInsteadOfLoading_data() {
@@ -465,7 +465,7 @@ private slots:
         BrowserWindowProbe probe(window);
         QVERIFY(loaded(window, QStringLiteral("Skyloft")));
         const QString home = AppInfo::homePageAddress();
-        QCOMPARE(sites(), SiteListStore::defaultSites() + QStringList{home});
+        QCOMPARE(sites(), SiteList::defaultSites() + QStringList{home});
 
         QStringList captions;
         QList<int> shownWhileLoading;
@@ -491,7 +491,7 @@ private slots:
 
         checkRecorded(window, slow, QStringLiteral("Slow page"));
         QCOMPARE(listOf(probe.addressBox()), (QStringList{slow, home}));
-        const QStringList expected = SiteListStore::defaultSites() + (QStringList{home, slow});
+        const QStringList expected = SiteList::defaultSites() + (QStringList{home, slow});
         QCOMPARE(sites(), expected);
         QTreeWidget* tree = toolbar::existing()->webloc;
         QCOMPARE(tree->topLevelItem(tree->topLevelItemCount() - 1)->text(0), slow);

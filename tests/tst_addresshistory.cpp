@@ -3,7 +3,7 @@
 #include "BrowserWindowProbe.h"
 #include "ScriptedEngine.h"
 #include "SiteListTools.h"
-#include "sitelist/SiteListStore.h"
+#include "sitelist/SiteList.h"
 #include "sitelist/toolbar.h"
 
 #include <QLineEdit>
@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(listOf(w.probe.addressBox()),
                  (QStringList{QStringLiteral("http://b.example/"), start}));
         QCOMPARE(w.probe.addressBox()->currentIndex(), 0);
-        QCOMPARE(sites(), SiteListStore::defaultSites() + QStringList{QStringLiteral("b.example")});
+        QCOMPARE(sites(), SiteList::defaultSites() + QStringList{QStringLiteral("b.example")});
 
         // A choice from the list is answered as well.
         w.engine->calls.clear();
@@ -157,8 +157,7 @@ private slots:
         typeAndEnter(w, QStringLiteral("x.example"));
         complete(w, x, QStringLiteral("X"));
         QCOMPARE(listOf(w.probe.addressBox()), (QStringList{x, y}));
-        QCOMPARE(sites(),
-                 SiteListStore::defaultSites() + (QStringList{y, QStringLiteral("x.example")}));
+        QCOMPARE(sites(), SiteList::defaultSites() + (QStringList{y, QStringLiteral("x.example")}));
 
         w.engine->calls.clear();
         w.probe.clickButton(w.probe.button(QStringLiteral("Refresh")));
@@ -167,7 +166,44 @@ private slots:
         QCOMPARE(listOf(w.probe.addressBox()), (QStringList{x, y}));
         QCOMPARE(w.probe.addressBox()->currentText(), x);
         QCOMPARE(sites(),
-                 SiteListStore::defaultSites() + (QStringList{y, QStringLiteral("x.example"), x}));
+                 SiteList::defaultSites() + (QStringList{y, QStringLiteral("x.example"), x}));
+    }
+
+    // The list's window comes with the first completion, not before; closed,
+    // it comes back with the next completion, read again from the store,
+    // and a hidden list does not come back by itself.
+    void completionsBringTheListBack() {
+        storeList({QStringLiteral("kept")});
+        const QString a = QStringLiteral("http://a.example/");
+        Window w = open(a);
+        QCOMPARE(toolbar::existing(), nullptr);
+        QVERIFY(!toolbar::sites().isLoaded());
+
+        complete(w, a, QStringLiteral("A"));
+        QPointer<toolbar> first = toolbar::existing();
+        QVERIFY(first);
+        QTRY_VERIFY(first->window()->isVisible());
+        QCOMPARE(sites(), (QStringList{QStringLiteral("kept"), a}));
+
+        // The close box saves what the list gathered.
+        QVERIFY(first->window()->close());
+        QCOMPARE(toolbar::existing(), nullptr);
+        QCOMPARE(storedList(), (QStringList{QStringLiteral("kept"), a}));
+        storeList({QStringLiteral("changed")});
+
+        typeAndEnter(w, QStringLiteral("b.example"));
+        complete(w, QStringLiteral("http://b.example/"), QStringLiteral("B"));
+        toolbar* again = toolbar::existing();
+        QVERIFY(again);
+        QVERIFY(again != first);
+        QTRY_VERIFY(again->window()->isVisible());
+        QCOMPARE(sites(), (QStringList{QStringLiteral("changed"), QStringLiteral("b.example")}));
+
+        toolbar::shared()->hideWindow();
+        complete(w, QStringLiteral("http://c.example/"), QStringLiteral("C"));
+        QCOMPARE(toolbar::existing(), again);
+        QVERIFY(!again->isVisible());
+        QCOMPARE(sites().last(), QStringLiteral("http://b.example/"));
     }
 };
 

@@ -2,7 +2,7 @@
 
 #include "SiteListTools.h"
 #include "settings/SettingsStore.h"
-#include "sitelist/SiteListStore.h"
+#include "sitelist/SiteList.h"
 #include "sitelist/toolbar.h"
 
 #include <QProcess>
@@ -44,7 +44,7 @@ void tst_sitelist::load_data() {
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<QString>("savedCount");
 
-    const QStringList defaults = SiteListStore::defaultSites();
+    const QStringList defaults = SiteList::defaultSites();
     const QStringList xy = {QStringLiteral("x"), QStringLiteral("y")};
     QTest::newRow("first run") << QString() << QStringList() << defaults << "3";
     QTest::newRow("count 0") << "0" << xy << defaults << "3";
@@ -90,7 +90,7 @@ void tst_sitelist::load() {
     // An empty list saves a count of 0, so the run after it starts with the
     // default sites.
     destroySharedList();
-    const QStringList next = expected.isEmpty() ? SiteListStore::defaultSites() : expected;
+    const QStringList next = expected.isEmpty() ? SiteList::defaultSites() : expected;
     QCOMPARE(entries(toolbar::shared(toolbar::Creation::Hidden)), next);
 }
 
@@ -214,7 +214,7 @@ void tst_sitelist::removeUntilEmptyThenRefresh() {
     list->mnuremove_site->trigger();
     list->mnuref->trigger();
     QCOMPARE(storedKey(QStringLiteral("count")), std::optional<QString>(QStringLiteral("0")));
-    QCOMPARE(entries(list), SiteListStore::defaultSites());
+    QCOMPARE(entries(list), SiteList::defaultSites());
 }
 
 // The quick membership test must agree with the entries through every change.
@@ -246,7 +246,7 @@ void tst_sitelist::membershipFollowsEntries() {
     }
     QVERIFY(!list->containsSite(QStringLiteral("a")));
     list->mnuref->trigger();
-    for (const QString& site : SiteListStore::defaultSites())
+    for (const QString& site : SiteList::defaultSites())
         QVERIFY(list->containsSite(site));
     QVERIFY(!list->containsSite(QStringLiteral("a")));
 }
@@ -255,7 +255,7 @@ void tst_sitelist::membershipFollowsEntries() {
 // saving and loading it neither overflows nor wraps.
 void tst_sitelist::fullList() {
     TestProfile profile;
-    const int full = SiteListStore::kMaxEntries;
+    const int full = SiteList::kMaxEntries;
     QStringList texts;
     for (int i = 1; i <= full; ++i)
         texts.append(QStringLiteral("site%1").arg(i));
@@ -289,14 +289,14 @@ void tst_sitelist::fullList() {
 void tst_sitelist::oversizedStoredList() {
     TestProfile profile;
     QStringList texts;
-    for (int i = 1; i <= SiteListStore::kMaxEntries + 2; ++i)
+    for (int i = 1; i <= SiteList::kMaxEntries + 2; ++i)
         texts.append(QStringLiteral("site%1").arg(i));
     storeList(texts);
     QCOMPARE(storedKey(QStringLiteral("count")), std::optional<QString>(QStringLiteral("32769")));
 
     toolbar* list = toolbar::shared(toolbar::Creation::Hidden);
-    QCOMPARE(list->siteCount(), SiteListStore::kMaxEntries);
-    QCOMPARE(list->siteText(SiteListStore::kMaxEntries), QStringLiteral("site32767"));
+    QCOMPARE(list->siteCount(), SiteList::kMaxEntries);
+    QCOMPARE(list->siteText(SiteList::kMaxEntries), QStringLiteral("site32767"));
     list->form_quit();
     QCOMPARE(storedKey(QStringLiteral("count")), std::optional<QString>(QStringLiteral("32767")));
 }
@@ -310,7 +310,7 @@ void tst_sitelist::killDuringSaveLeavesOneWholeList() {
         qputenv("XDG_CONFIG_HOME", childStore);
         SettingsStore::close();
         toolbar* list = toolbar::shared(toolbar::Creation::Hidden);
-        for (int i = 1; i <= SiteListStore::kMaxEntries; ++i)
+        for (int i = 1; i <= SiteList::kMaxEntries; ++i)
             list->addSite(QStringLiteral("new%1").arg(i));
         std::fputs("saving\n", stdout);
         std::fflush(stdout);
@@ -322,7 +322,7 @@ void tst_sitelist::killDuringSaveLeavesOneWholeList() {
 
     TestProfile profile;
     QStringList old;
-    for (int i = 1; i <= SiteListStore::kMaxEntries; ++i)
+    for (int i = 1; i <= SiteList::kMaxEntries; ++i)
         old.append(QStringLiteral("old%1").arg(i));
     // A count of -1 makes the child start empty with the old keys stored.
     storeList(QStringLiteral("-1"), old);

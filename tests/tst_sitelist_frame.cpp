@@ -5,7 +5,7 @@
 #include "shell/ChildWindows.h"
 #include "shell/Twips.h"
 #include "shell/frmMain.h"
-#include "sitelist/SiteListStore.h"
+#include "sitelist/SiteList.h"
 #include "sitelist/toolbar.h"
 
 #include <QAction>
@@ -78,7 +78,7 @@ void tst_sitelist_frame::windowInsideFrame() {
     QVERIFY(sub->windowFlags() & Qt::WindowCloseButtonHint);
     QCOMPARE(list->webloc->geometry(), QRect(QPoint(0, 0), Twips::toPixels(2415, 6495, sub)));
     QVERIFY(list->webloc->isHeaderHidden());
-    QCOMPARE(entries(list), SiteListStore::defaultSites());
+    QCOMPARE(entries(list), SiteList::defaultSites());
     for (int i = 0; i < list->webloc->topLevelItemCount(); ++i)
         QCOMPARE(list->webloc->topLevelItem(i)->childCount(), 0);
 }
@@ -205,7 +205,7 @@ void tst_sitelist_frame::exitWithoutUsingList_data() {
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<QStringList>("written");
 
-    QTest::newRow("first run") << QString() << QStringList() << SiteListStore::defaultSites();
+    QTest::newRow("first run") << QString() << QStringList() << SiteList::defaultSites();
     QTest::newRow("stored list") << "3"
                                  << QStringList{QStringLiteral("a"), QStringLiteral("b"),
                                                 QStringLiteral("a")}
@@ -213,7 +213,8 @@ void tst_sitelist_frame::exitWithoutUsingList_data() {
     QTest::newRow("count -1") << "-1" << QStringList{QStringLiteral("a")} << QStringList();
 }
 
-// The exit creates the list when nothing used it and writes back what it read.
+// The exit reads the list when nothing used it and writes back what it read,
+// without a window for it.
 void tst_sitelist_frame::exitWithoutUsingList() {
     QFETCH(QString, count);
     QFETCH(QStringList, keys);
@@ -225,6 +226,7 @@ void tst_sitelist_frame::exitWithoutUsingList() {
     QCOMPARE(storedKey(QStringLiteral("count")),
              std::optional<QString>(QString::number(written.size())));
     QCOMPARE(storedList(), written);
+    QCOMPARE(toolbar::existing(), nullptr);
 }
 
 void tst_sitelist_frame::exitSavesHiddenList() {
@@ -250,9 +252,9 @@ void tst_sitelist_frame::closeBoxThenExitKeepsEntries() {
 
     QVERIFY(m_frame->close());
     QCOMPARE(storedList(), gathered);
-    // The exit needed a list, so it made one from the store.
-    QVERIFY(toolbar::existing());
-    QCOMPARE(entries(toolbar::existing()), gathered);
+    // The exit read the list from the store without making a window for it.
+    QCOMPARE(toolbar::existing(), nullptr);
+    QCOMPARE(toolbar::sites().entries(), gathered);
 }
 
 SKYLOFT_TEST_MAIN(tst_sitelist_frame)

@@ -419,9 +419,7 @@ void frmBrowser::brwWebBrowser_NavigateComplete(const QString& /*url*/) {
         // until the new address is selected below.
         cboAddress->setEditText(typed);
     }
-    toolbar* sites = toolbar::shared();
-    if (!sites->containsSite(typed))
-        sites->addSite(typed);
+    toolbar::recordSite(typed);
     cboAddress->insertItem(0, location);
     cboAddress->setCurrentIndex(0);
     cboAddress->setEditText(location);

@@ -10,6 +10,7 @@
 #include "shell/WindowArrangement.h"
 #include "shell/frmAbout.h"
 #include "shell/frmopen.h"
+#include "sitelist/SiteList.h"
 #include "sitelist/toolbar.h"
 
 #include <QActionGroup>
@@ -266,7 +267,7 @@ void frmMain::MDIForm_Unload() {
     if (m_unloaded)
         return;
     m_unloaded = true;
-    toolbar::shared(toolbar::Creation::Hidden)->form_quit();
+    toolbar::sites().form_quit();
     if (!isMinimized())
         savePlacement();
     emit unloaded();

@@ -3,7 +3,7 @@
 #include "shell/AppIcon.h"
 #include "shell/ChildWindows.h"
 #include "shell/Twips.h"
-#include "sitelist/SiteListStore.h"
+#include "sitelist/SiteList.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -14,7 +14,6 @@
 #include <QTreeWidget>
 
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -31,11 +30,24 @@ QTreeWidgetItem* newEntry(const QString& text) {
 
 } // namespace
 
-toolbar::toolbar(QWidget* parent) : QWidget(parent) {
+toolbar::toolbar(SiteList& sites, QWidget* parent) : QWidget(parent), m_sites(sites) {
     setWindowTitle(QStringLiteral("Web Tool"));
     setWindowIcon(appIcon());
     buildControls();
+    connect(&m_sites, &SiteList::siteAdded, this,
+            [this](const QString& text) { webloc->addTopLevelItem(newEntry(text)); });
+    connect(&m_sites, &SiteList::siteRemoved, this, [this](int position) {
+        const std::unique_ptr<QTreeWidgetItem> removed(webloc->takeTopLevelItem(position - 1));
+    });
+    connect(&m_sites, &SiteList::entriesReset, this, &toolbar::showEntries);
     form_load();
+}
+
+// The list is in use for as long as its window lives; a later use reads it
+// from the store again. A newer window may already show it.
+toolbar::~toolbar() {
+    if (instanceSlot() == this)
+        m_sites.discard();
 }
 
 void toolbar::buildControls() {
@@ -90,10 +102,22 @@ toolbar* toolbar::existing() {
     return instanceSlot().data();
 }
 
+SiteList& toolbar::sites() {
+    static SiteList list;
+    return list;
+}
+
+void toolbar::recordSite(const QString& text) {
+    if (!sites().isLoaded())
+        shared();
+    if (!sites().containsSite(text))
+        sites().addSite(text);
+}
+
 toolbar* toolbar::shared(Creation creation) {
     QPointer<toolbar>& slot = instanceSlot();
     if (!slot) {
-        slot = new toolbar();
+        slot = new toolbar(sites());
         slot->placeWindow();
         if (creation == Creation::Shown)
             slot->showWindow();
@@ -102,29 +126,19 @@ toolbar* toolbar::shared(Creation creation) {
 }
 
 int toolbar::siteCount() const {
-    return webloc->topLevelItemCount();
+    return m_sites.siteCount();
 }
-
 QString toolbar::siteText(int n) const {
-    if (n < 1 || n > siteCount())
-        return QString();
-    return webloc->topLevelItem(n - 1)->text(0);
+    return m_sites.siteText(n);
 }
-
 void toolbar::addSite(const QString& text) {
-    if (siteCount() >= SiteListStore::kMaxEntries)
-        return;
-    webloc->addTopLevelItem(newEntry(text));
-    ++m_textCounts[text];
+    m_sites.addSite(text);
 }
-
 bool toolbar::containsSite(const QString& text) const {
-    return m_textCounts.contains(text);
+    return m_sites.containsSite(text);
 }
-
 void toolbar::form_quit() {
-    duplicatePass();
-    save();
+    m_sites.form_quit();
 }
 
 // A sub-window activates itself when shown, and the area would then restore
@@ -153,8 +167,12 @@ void toolbar::hideWindow() {
     w->hide();
 }
 
+// A new window reads the list unless it is in use already.
 void toolbar::form_load() {
-    fill(SiteListStore::load());
+    if (m_sites.isLoaded())
+        showEntries();
+    else
+        m_sites.load();
 }
 
 void toolbar::closeEvent(QCloseEvent* event) {
@@ -166,9 +184,11 @@ void toolbar::closeEvent(QCloseEvent* event) {
 // close box saves as the exit does. The next use builds a new window from
 // the store even before this one is gone.
 void toolbar::Form_Unload() {
-    form_quit();
-    if (instanceSlot() == this)
-        instanceSlot() = nullptr;
+    if (instanceSlot() != this)
+        return;
+    m_sites.form_quit();
+    m_sites.discard();
+    instanceSlot() = nullptr;
 }
 
 bool toolbar::eventFilter(QObject* watched, QEvent* event) {
@@ -202,27 +222,14 @@ void toolbar::mnuopen_site_Click() {
 }
 
 void toolbar::mnuref_Click() {
-    duplicatePass();
-    save();
-    clearEntries();
-    form_load();
+    m_sites.refresh();
 }
 
 // The first copy of the selected text goes, which need not be the selected
 // entry itself. Nothing is saved until the next Refresh, close or exit.
 void toolbar::mnuremove_site_Click() {
-    const QTreeWidgetItem* selected = selectedEntry();
-    if (!selected)
-        return;
-    const QString text = selected->text(0);
-    for (int i = 0; i < siteCount(); ++i) {
-        if (webloc->topLevelItem(i)->text(0) == text) {
-            const std::unique_ptr<QTreeWidgetItem> removed(webloc->takeTopLevelItem(i));
-            if (--m_textCounts[text] <= 0)
-                m_textCounts.remove(text);
-            return;
-        }
-    }
+    if (const QTreeWidgetItem* selected = selectedEntry())
+        m_sites.removeSite(selected->text(0));
 }
 
 void toolbar::openSelected() {
@@ -235,53 +242,11 @@ QTreeWidgetItem* toolbar::selectedEntry() const {
     return selected.isEmpty() ? nullptr : selected.first();
 }
 
-void toolbar::fill(const QStringList& texts) {
-    QList<QTreeWidgetItem*> items;
-    const qsizetype room = SiteListStore::kMaxEntries - siteCount();
-    items.reserve(std::min(texts.size(), room));
-    for (const QString& text : texts) {
-        if (items.size() >= room)
-            break;
-        items.append(newEntry(text));
-        ++m_textCounts[text];
-    }
-    webloc->addTopLevelItems(items);
-}
-
-void toolbar::clearEntries() {
+void toolbar::showEntries() {
     webloc->clear();
-    m_textCounts.clear();
-}
-
-// Every earlier copy of the last entry's text goes; the rest keep their order.
-void toolbar::duplicatePass() {
-    const int count = siteCount();
-    if (count < 2)
-        return;
-    const QString last = webloc->topLevelItem(count - 1)->text(0);
-    if (m_textCounts.value(last) < 2)
-        return;
-    // Taking items out one at a time shifts the rest each time; a long list
-    // full of copies is rebuilt once instead.
-    const QList<QTreeWidgetItem*> items = webloc->invisibleRootItem()->takeChildren();
-    QList<QTreeWidgetItem*> kept;
-    kept.reserve(items.size());
-    std::vector<std::unique_ptr<QTreeWidgetItem>> dropped;
-    for (qsizetype i = 0; i + 1 < items.size(); ++i) {
-        if (items.at(i)->text(0) == last)
-            dropped.emplace_back(items.at(i));
-        else
-            kept.append(items.at(i));
-    }
-    kept.append(items.last());
-    webloc->addTopLevelItems(kept);
-    m_textCounts[last] = 1;
-}
-
-void toolbar::save() const {
-    QStringList texts;
-    texts.reserve(siteCount());
-    for (int i = 0; i < siteCount(); ++i)
-        texts.append(webloc->topLevelItem(i)->text(0));
-    SiteListStore::save(texts);
+    QList<QTreeWidgetItem*> items;
+    items.reserve(m_sites.siteCount());
+    for (const QString& text : m_sites.entries())
+        items.append(newEntry(text));
+    webloc->addTopLevelItems(items);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <QWidget>
 
@@ -8,10 +7,11 @@ class QAction;
 class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
+class SiteList;
 
-// The site list window "Web Tool": the persistent list of site addresses.
-// There is one shared instance, created on first use and again after the
-// user closed it. Positions count from 1 in the order of addition.
+// The site list window "Web Tool": shows the persistent list of site
+// addresses (SiteList) and edits it. There is one shared instance, created
+// on first use and again after the user closed it.
 class toolbar : public QWidget {
     Q_OBJECT
 public:
@@ -22,17 +22,19 @@ public:
     static toolbar* shared(Creation creation = Creation::Shown);
     // The shared instance if it exists, else null; never creates it.
     static toolbar* existing();
+    // The application's one list, which the window shows while it exists.
+    static SiteList& sites();
+    // Records the address of a completed navigation: appended unless the
+    // list holds it already. A list not in use yet is loaded, and its window
+    // appears with it; that is how the window first shows after start-up.
+    static void recordSite(const QString& text);
 
-    // The number of entries, never more than SiteListStore::kMaxEntries.
+    // The list this window shows.
+    SiteList& list() const { return m_sites; }
     int siteCount() const;
-    // The text of entry n (1 to siteCount()); empty for any other n.
     QString siteText(int n) const;
-    // Appends a new last entry; a full list is left as it is.
     void addSite(const QString& text);
-    // Whether an entry has exactly this text; constant time whatever the
-    // length of the list.
     bool containsSite(const QString& text) const;
-    // The duplicate pass, then the save.
     void form_quit();
 
     // Shows or hides the child window that holds the list.
@@ -45,12 +47,14 @@ public:
     QAction* mnuref = nullptr;
     QAction* mnuremove_site = nullptr;
 
+    ~toolbar() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    explicit toolbar(QWidget* parent = nullptr);
+    explicit toolbar(SiteList& sites, QWidget* parent = nullptr);
 
     void buildControls();
     void placeWindow();
@@ -63,15 +67,9 @@ private:
     void mnuref_Click();
     void mnuremove_site_Click();
 
-    void fill(const QStringList& texts);
-    void clearEntries();
-    void duplicatePass();
-    void save() const;
+    void showEntries();
     void openSelected();
     QTreeWidgetItem* selectedEntry() const;
 
-    // How many entries carry each text: the address history asks after
-    // every navigation whether a text is listed, and a scan of a full list
-    // would be too slow. The tree alone holds the order.
-    QHash<QString, int> m_textCounts;
+    SiteList& m_sites;
 };

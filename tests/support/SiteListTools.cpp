@@ -3,6 +3,7 @@
 #include "browser/frmBrowser.h"
 #include "settings/SettingsStore.h"
 #include "shell/AppInfo.h"
+#include "sitelist/SiteList.h"
 #include "sitelist/toolbar.h"
 
 #include <QApplication>
@@ -59,6 +60,8 @@ void destroySharedList() {
         const std::unique_ptr<QWidget> gone(owner ? owner : list);
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // An exit may have put the list in use without a window.
+    toolbar::sites().discard();
 }
 
 QList<frmBrowser*> browserWindows() {

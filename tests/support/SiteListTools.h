@@ -26,7 +26,8 @@ QStringList storedList();
 // The texts of the shared window's entries, position 1 first.
 QStringList entries(const toolbar* list);
 
-// Destroys the shared window and any closed window still waiting to go.
+// Destroys the shared window and any closed window still waiting to go, and
+// puts the list out of use so that the next use reads the store again.
 void destroySharedList();
 
 // Browser windows alive anywhere in the process.
