@@ -16,9 +16,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStatusBar>
 
+#include <climits>
+#include <cmath>
 #include <csignal>
 #include <memory>
 
@@ -76,6 +79,10 @@ private slots:
     void storedPlacementIsRestored();
     void unusableSizesAreBroughtToUsableOnes_data();
     void unusableSizesAreBroughtToUsableOnes();
+    void placeOntoDesktop_data();
+    void placeOntoDesktop();
+    void hostilePlaceComesBackOnScreen_data();
+    void hostilePlaceComesBackOnScreen();
     void exitWhileMinimizedKeepsStoredPlacement();
     void exitWhileMaximizedStoresMaximizedBounds();
     void exitRunsOnce();
@@ -162,7 +169,8 @@ void FrameTest::storedPlacementIsRestored_data() {
     QTest::newRow("all stored") << QStringList{"1500", "750", "9000", "7500"} << twipsRect(1500, 750, 9000, 7500);
     QTest::newRow("fractional") << QStringList{"1500.5", "750.25", "9000", "7500"} << twipsRect(1500.5, 750.25, 9000, 7500);
     QTest::newRow("some missing") << QStringList{none, "300", none, "4500"} << twipsRect(1000, 300, 6500, 4500);
-    QTest::newRow("off screen is kept") << QStringList{"30000", "90000", "6500", "6500"} << twipsRect(30000, 90000, 6500, 6500);
+    QTest::newRow("partly off screen, title reachable")
+        << QStringList{"7500", "750", "9000", "7500"} << twipsRect(7500, 750, 9000, 7500);
     QTest::newRow("not numbers read as defaults") << QStringList{"left", "", "NaN", "1e39"} << twipsRect(1000, 1000, 6500, 6500);
     QTest::newRow("infinite and junk") << QStringList{"inf", "-inf", "12abc", "0x10"} << twipsRect(1000, 1000, 6500, 6500);
 }
@@ -202,6 +210,83 @@ void FrameTest::unusableSizesAreBroughtToUsableOnes() {
     QCOMPARE(frame->browserCount(), 2);
     frame->close();
     QVERIFY(PlacementValue::parse(stored("MainWidth")).value_or(0) >= Twips::fromPixels(1));
+}
+
+// Two screens side by side, the second lower and with a panel on top; a
+// frame 400 x 300 with a 30 pixel title area.
+void FrameTest::placeOntoDesktop_data() {
+    QTest::addColumn<QPoint>("stored");
+    QTest::addColumn<QPoint>("placed");
+    QTest::newRow("on the first screen") << QPoint(100, 100) << QPoint(100, 100);
+    QTest::newRow("on the second screen") << QPoint(1500, 300) << QPoint(1500, 300);
+    QTest::newRow("mostly off the right edge, title still held")
+        << QPoint(2940, 300) << QPoint(2940, 300);
+    QTest::newRow("hanging below the screen") << QPoint(100, 1000) << QPoint(100, 1000);
+    QTest::newRow("title above the top edge") << QPoint(100, -10) << QPoint(100, 0);
+    QTest::newRow("title under the second screen's panel")
+        << QPoint(1500, 110) << QPoint(1500, 130);
+    QTest::newRow("title below the last row") << QPoint(100, 1060) << QPoint(100, 780);
+    QTest::newRow("too little of the title on screen") << QPoint(2990, 300) << QPoint(2640, 300);
+    QTest::newRow("left of everything") << QPoint(-5000, 500) << QPoint(0, 500);
+    QTest::newRow("between the screens' heights") << QPoint(1500, 20) << QPoint(1500, 130);
+    QTest::newRow("a billion to the right") << QPoint(1000000000, 200) << QPoint(2640, 200);
+    QTest::newRow("a billion up and left") << QPoint(-1000000000, -1000000000) << QPoint(0, 0);
+    QTest::newRow("largest coordinates")
+        << QPoint(INT_MAX - 400, INT_MAX - 300) << QPoint(2640, 1140);
+}
+
+void FrameTest::placeOntoDesktop() {
+    QFETCH(QPoint, stored);
+    QFETCH(QPoint, placed);
+    const QList<QRect> screens{QRect(0, 0, 1280, 1080), QRect(1280, 130, 1760, 1310)};
+    QCOMPARE(PlacementValue::ontoDesktop(QRect(stored, QSize(400, 300)), screens, 30), placed);
+}
+
+void FrameTest::hostilePlaceComesBackOnScreen_data() {
+    QTest::addColumn<QStringList>("values");
+    QTest::newRow("int max") << QStringList{"2147483647", "2147483647", "6500", "6500"};
+    QTest::newRow("1e10") << QStringList{"1e10", "1e10", "6500", "6500"};
+    QTest::newRow("largest float") << QStringList{"3.4e38", "3.4e38", "6500", "6500"};
+    QTest::newRow("-1e10") << QStringList{"-1e10", "-1e10", "6500", "6500"};
+    QTest::newRow("int min") << QStringList{"-2147483648", "-2147483648", "6500", "6500"};
+    QTest::newRow("left only") << QStringList{"1e10", "750", "6500", "6500"};
+    QTest::newRow("top only") << QStringList{"1500", "-1e10", "6500", "6500"};
+    QTest::newRow("title above the screen") << QStringList{"1500", "-300", "6500", "6500"};
+    QTest::newRow("far and huge") << QStringList{"3.4e38", "-3.4e38", "3.4e38", "3.4e38"};
+}
+
+// A stored place off every screen brings the frame back where its title can
+// be reached, and the exit stores that place, not the lost one.
+void FrameTest::hostilePlaceComesBackOnScreen() {
+    QFETCH(QStringList, values);
+    TestProfile profile;
+    storePlacement(values);
+    auto titleOnSomeScreen = [](const frmMain& frame) {
+        const QRect outer = frame.frameGeometry();
+        const QRect title(outer.topLeft(), QSize(outer.width(), frame.menuBar()->height()));
+        for (const QScreen* screen : QGuiApplication::screens())
+            if (screen->availableGeometry().contains(title.topLeft()) &&
+                screen->availableGeometry().intersected(title).width() >=
+                    std::min(outer.width(), 100))
+                return true;
+        return false;
+    };
+    QRect shown;
+    {
+        auto frame = makeFrame();
+        QTest::qWait(50);
+        QVERIFY2(titleOnSomeScreen(*frame), qPrintable(QStringLiteral("frame at %1,%2")
+                                                           .arg(frame->frameGeometry().left())
+                                                           .arg(frame->frameGeometry().top())));
+        shown = frame->frameGeometry();
+        frame->close();
+    }
+    for (const char* key : {"MainLeft", "MainTop"}) {
+        const float twips = PlacementValue::parse(stored(key)).value_or(1e30f);
+        QVERIFY2(std::abs(twips) < 1e6f, qPrintable(stored(key)));
+    }
+    auto next = makeFrame();
+    QTRY_COMPARE(next->frameGeometry(), shown);
 }
 
 void FrameTest::exitWhileMinimizedKeepsStoredPlacement() {

@@ -184,15 +184,24 @@ void frmMain::restorePlacement() {
 // window is on the screen, so the outer placement is applied again then.
 // A stored size may be one no window can have (zero, negative, larger than
 // every screen together, whose backing store could not even be allocated);
-// it is brought to the nearest size the desktop can show.
+// it is brought to the nearest size the desktop can show. A stored place may
+// be off every screen (a screen since unplugged, a damaged value); the frame
+// then comes back onto the desktop, or the user could never reach it again.
 void frmMain::applyOuterGeometry() {
     const QSize borders = frameGeometry().size() - size();
     const QScreen* desktop = screen() ? screen() : QGuiApplication::primaryScreen();
     const QSize largest = desktop ? desktop->virtualSize() : QSize(8192, 8192);
-    move(m_restoredOuter.topLeft());
-    resize(std::clamp(m_restoredOuter.width() - borders.width(), 1, std::max(1, largest.width())),
-           std::clamp(m_restoredOuter.height() - borders.height(), 1,
-                      std::max(1, largest.height())));
+    const QSize inner(
+        std::clamp(m_restoredOuter.width() - borders.width(), 1, std::max(1, largest.width())),
+        std::clamp(m_restoredOuter.height() - borders.height(), 1, std::max(1, largest.height())));
+    QList<QRect> screens;
+    for (const QScreen* each : QGuiApplication::screens())
+        screens.append(each->availableGeometry());
+    // The title bar, and the menu bar under it, are what the user takes hold of.
+    const int titleArea = geometry().top() - frameGeometry().top() + menuBar()->sizeHint().height();
+    move(PlacementValue::ontoDesktop(QRect(m_restoredOuter.topLeft(), inner + borders), screens,
+                                     titleArea));
+    resize(inner);
 }
 
 void frmMain::showEvent(QShowEvent* event) {
