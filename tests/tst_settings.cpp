@@ -189,15 +189,18 @@ void SettingsStoreTest::damagedFileIsMovedAsideAndReplaced() {
     }
     file.close();
 
+    // Reading gives the default and changes nothing; the first write keeps
+    // the damaged file aside and starts a fresh store.
     QCOMPARE(readSetting(kApp, QStringLiteral("toolbar"), QStringLiteral("count"), 0),
              QStringLiteral("0"));
+    QVERIFY(damagedCopies(profile).isEmpty());
+    QVERIFY(writeSetting(kApp, QStringLiteral("toolbar"), QStringLiteral("count"),
+                         QStringLiteral("1")));
     const QStringList aside = damagedCopies(profile);
     QCOMPARE(aside.size(), 1);
     QFile kept(QFileInfo(path).absolutePath() + QLatin1Char('/') + aside.first());
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), original);
-
-    writeSetting(kApp, QStringLiteral("toolbar"), QStringLiteral("count"), QStringLiteral("1"));
     SettingsStore::close();
     QCOMPARE(readSetting(kApp, QStringLiteral("toolbar"), QStringLiteral("count")),
              QStringLiteral("1"));

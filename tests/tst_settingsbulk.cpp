@@ -15,6 +15,8 @@ private slots:
     void keysMatchWithoutCase();
     void laterKeyWins();
     void insideBatchRollsBack();
+    void textWithNulIsKeptWhole_data();
+    void textWithNulIsKeptWhole();
 };
 
 namespace {
@@ -32,6 +34,7 @@ void tst_settingsbulk::valuesComeBackExactly_data() {
     QTest::newRow("json-looking") << QStringLiteral("[\"x\",1]");
     QTest::newRow("non-latin") << QStringLiteral("ü日本語 🙂");
     QTest::newRow("escape text") << QStringLiteral("\\u0041 is not A");
+    QTest::newRow("nul inside") << QStringLiteral("a") + QChar(0) + QStringLiteral("b");
 }
 
 void tst_settingsbulk::valuesComeBackExactly() {
@@ -85,6 +88,35 @@ void tst_settingsbulk::insideBatchRollsBack() {
         QCOMPARE(readSetting(kApp, kSection, QStringLiteral("a")), QStringLiteral("new"));
     }
     QCOMPARE(readSetting(kApp, kSection, QStringLiteral("a")), QStringLiteral("old"));
+}
+
+void tst_settingsbulk::textWithNulIsKeptWhole_data() {
+    QTest::addColumn<bool>("bulk");
+    QTest::newRow("one key at a time") << false;
+    QTest::newRow("whole section at once") << true;
+}
+
+// A NUL neither cuts a value short nor makes two keys one.
+void tst_settingsbulk::textWithNulIsKeptWhole() {
+    QFETCH(bool, bulk);
+    TestProfile profile;
+    const QString nul(QChar(0));
+    const QList<std::pair<QString, QString>> keyValues{
+        {QStringLiteral("a"), QStringLiteral("plain")},
+        {QStringLiteral("a") + nul + QStringLiteral("b"),
+         QStringLiteral("x") + nul + QStringLiteral("y") + nul},
+        {QStringLiteral("A") + nul, nul},
+    };
+    if (bulk) {
+        QVERIFY(SettingsStore::writeSettings(kApp, kSection, keyValues));
+    } else {
+        for (const auto& [key, value] : keyValues)
+            QVERIFY(writeSetting(kApp, kSection, key, value));
+    }
+    SettingsStore::close();
+    for (const auto& [key, value] : keyValues)
+        QCOMPARE(SettingsStore::find(kApp, kSection, key.toLower()), std::optional<QString>(value));
+    QCOMPARE(SettingsStore::entries(kApp, kSection).size(), 3);
 }
 
 SKYLOFT_TEST_MAIN(tst_settingsbulk)

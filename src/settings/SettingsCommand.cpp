@@ -7,6 +7,8 @@
 namespace {
 
 const QString kApplication = QStringLiteral("SKYLOFT");
+constexpr int kNotSet = 1;
+constexpr int kStoreProblem = 3;
 
 // One entry a line: tabs, newlines and backslashes inside a field are escaped
 // so that every line splits back into exactly three fields.
@@ -15,6 +17,13 @@ QString escaped(QString text) {
     text.replace(QLatin1Char('\t'), QLatin1String("\\t"));
     text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
     return text;
+}
+
+// One line on standard error, whatever the reason holds.
+int storeProblem(QTextStream& err, const QString& what, const QString& reason) {
+    err << "skyloft-settings: " << what << ": " << escaped(reason) << '\n';
+    err.flush();
+    return kStoreProblem;
 }
 
 int usage(QTextStream& err) {
@@ -31,18 +40,28 @@ int runSettingsCommand(const QStringList& arguments, QTextStream& out, QTextStre
     const qsizetype n = arguments.size();
     if (verb == QLatin1String("get") && (n == 3 || n == 4)) {
         const auto found = SettingsStore::find(kApplication, arguments[1], arguments[2]);
+        // A default stands for a value never set, not for a store that
+        // cannot be read.
+        if (!found && !SettingsStore::readProblem().isEmpty())
+            return storeProblem(err, QStringLiteral("cannot read the settings"),
+                                SettingsStore::readProblem());
         if (!found && n == 3)
-            return 1;
+            return kNotSet;
         out << found.value_or(n == 4 ? arguments[3] : QString()) << '\n';
         out.flush();
         return 0;
     }
     if (verb == QLatin1String("set") && n == 4) {
-        writeSetting(kApplication, arguments[1], arguments[2], arguments[3]);
-        return readSetting(kApplication, arguments[1], arguments[2]) == arguments[3] ? 0 : 1;
+        if (!writeSetting(kApplication, arguments[1], arguments[2], arguments[3]))
+            return storeProblem(err, QStringLiteral("the value was not stored"),
+                                SettingsStore::writeProblem());
+        return 0;
     }
     if (verb == QLatin1String("list") && (n == 1 || n == 2)) {
         const auto all = SettingsStore::entries(kApplication, n == 2 ? arguments[1] : QString());
+        if (!SettingsStore::readProblem().isEmpty())
+            return storeProblem(err, QStringLiteral("cannot read the settings"),
+                                SettingsStore::readProblem());
         for (const SettingsStore::Entry& e : all)
             out << escaped(e.section) << '\t' << escaped(e.key) << '\t' << escaped(e.value) << '\n';
         out.flush();

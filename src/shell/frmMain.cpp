@@ -55,6 +55,10 @@ frmMain::frmMain(QWidget* parent)
     setCentralWidget(m_mdi);
     buildMenus();
     buildStatusBar();
+    SettingsStore::setProblemHandler([frame = QPointer<frmMain>(this)](const QString& reason) {
+        if (frame)
+            frame->showStoreProblem(reason);
+    });
 }
 
 void frmMain::buildMenus() {
@@ -136,7 +140,8 @@ void frmMain::buildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setSizeGripEnabled(false);
     bar->setFixedHeight(Twips::toPixels(270, this) + 4);
-    bar->addWidget(panel(QStringLiteral("Status")), 1);
+    m_statusPanel = panel(QStringLiteral("Status"));
+    bar->addWidget(m_statusPanel, 1);
     m_datePanel = panel(QString());
     m_timePanel = panel(QString());
     bar->addPermanentWidget(m_datePanel);
@@ -160,6 +165,21 @@ void frmMain::updateClock() {
 void frmMain::MDIForm_Load() {
     restorePlacement();
     OpenBrowserWindow();
+    // Learn now, not at exit when nobody can read it, whether what the user
+    // builds up in this run can be kept; the answer comes through the
+    // store's problem handler. After the first paint: it waits on the disk.
+    QTimer::singleShot(0, this, [] { SettingsStore::checkWritable(); });
+}
+
+// The one message the program gives of its own: the loss would be the
+// user's data. Said once; the program goes on with what it could read.
+void frmMain::showStoreProblem(const QString& reason) {
+    if (m_storeProblemShown)
+        return;
+    m_storeProblemShown = true;
+    const QString text = QStringLiteral("Settings are not being saved: ") + reason;
+    m_statusPanel->setText(text);
+    m_statusPanel->setToolTip(text);
 }
 
 // Each stored value takes effect before the next key is read, as the frame's
@@ -216,6 +236,8 @@ void frmMain::showEvent(QShowEvent* event) {
 }
 
 void frmMain::savePlacement() {
+    // All four values or none: half a placement would be a new, wrong one.
+    SettingsStore::Batch batch;
     const QRect outer = frameGeometry();
     const int values[] = {outer.left(), outer.top(), outer.width(), outer.height()};
     for (int i = 0; i < 4; ++i) {
@@ -223,6 +245,7 @@ void frmMain::savePlacement() {
         writeSetting(AppInfo::title(), kSection, QLatin1String(kPlacement[i].key),
                      PlacementValue::format(twips));
     }
+    batch.commit();
 }
 
 void frmMain::OpenBrowserWindow() {

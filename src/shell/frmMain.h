@@ -82,10 +82,13 @@ private:
     void mnuViewToolbar_Click();
     void mnuViewStatusBar_Click();
     void updateClock();
+    void showStoreProblem(const QString& reason);
 
     QMdiArea* m_mdi = nullptr;
     QMenu* m_windowMenu = nullptr;
     QList<QAction*> m_windowListActions;
+    QLabel* m_statusPanel = nullptr;
+    bool m_storeProblemShown = false;
     QLabel* m_datePanel = nullptr;
     QLabel* m_timePanel = nullptr;
     std::array<QPointer<frmBrowser>, kTableSize> m_browserWindows{};

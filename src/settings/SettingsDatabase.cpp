@@ -1,0 +1,488 @@
+#include "settings/SettingsDatabase.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QUrl>
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace {
+
+const QString kConnection = QStringLiteral("skyloft-settings");
+const QString kBusy = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
+
+// SQLite's primary result codes that the store tells apart.
+enum SqliteCode {
+    Busy = 5,
+    ReadOnly = 8,
+    IoError = 10,
+    Corrupt = 11,
+    Full = 13,
+    CantOpen = 14,
+    NotADatabase = 26
+};
+
+int primaryCode(const QSqlError& error) {
+    return error.nativeErrorCode().toInt() & 0xff;
+}
+
+// A file that is not (or no longer) a database; anything else, a busy peer
+// above all, is not damage.
+bool isDamage(const QSqlError& error) {
+    const int code = primaryCode(error);
+    return code == Corrupt || code == NotADatabase;
+}
+
+// Appends text as a JSON string; a null text becomes the empty string.
+void appendJsonString(QString& out, const QString& text) {
+    static constexpr char hex[] = "0123456789abcdef";
+    out += QLatin1Char('"');
+    qsizetype plain = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c != u'"' && c != u'\\' && c >= 0x20)
+            continue;
+        out += QStringView(text).sliced(plain, i - plain);
+        if (c < 0x20) {
+            out += QLatin1String("\\u00");
+            out += QLatin1Char(hex[c >> 4]);
+            out += QLatin1Char(hex[c & 15]);
+        } else {
+            out += QLatin1Char('\\');
+            out += QChar(c);
+        }
+        plain = i + 1;
+    }
+    out += QStringView(text).sliced(plain);
+    out += QLatin1Char('"');
+}
+
+// SQLite's JSON functions end a text at a NUL character; such a list goes
+// in row by row instead.
+bool holdsNul(const QList<std::pair<QString, QString>>& keyValues) {
+    for (const auto& [key, value] : keyValues)
+        if (key.contains(QChar(0)) || value.contains(QChar(0)))
+            return true;
+    return false;
+}
+
+// A null QString would be stored as SQL NULL and read back as "".
+QString notNull(const QString& text) {
+    return text.isNull() ? QString(QLatin1String("")) : text;
+}
+
+} // namespace
+
+SettingsDatabase::SettingsDatabase(QString path) : m_path(std::move(path)) {}
+
+SettingsDatabase::~SettingsDatabase() {
+    if (m_inTransaction)
+        rollback();
+    disconnect();
+}
+
+SettingsDatabase::Found SettingsDatabase::read(const QString& app, const QString& section,
+                                               const QString& key, QString* value) {
+    if (m_mode == Mode::Closed) {
+        // No store yet is no failure: nothing has been saved.
+        if (!QFileInfo(m_path).exists())
+            return Found::Nothing;
+        if (!openForReading())
+            return Found::Failed;
+    }
+    if (!m_hasTable)
+        return Found::Nothing;
+    m_read.addBindValue(app);
+    m_read.addBindValue(section);
+    m_read.addBindValue(key);
+    Found found = Found::Nothing;
+    if (!m_read.exec()) {
+        fail(m_read);
+        found = Found::Failed;
+    } else if (m_read.next()) {
+        *value = m_read.value(0).toString();
+        found = Found::Value;
+    }
+    m_read.finish();
+    return found;
+}
+
+std::optional<QList<SettingsDatabase::Row>> SettingsDatabase::list(const QString& app,
+                                                                   const QString& section) {
+    QList<Row> rows;
+    if (m_mode == Mode::Closed) {
+        if (!QFileInfo(m_path).exists())
+            return rows;
+        if (!openForReading())
+            return std::nullopt;
+    }
+    if (!m_hasTable)
+        return rows;
+    QSqlQuery q(m_db);
+    QString sql =
+        QStringLiteral("SELECT section_name, key_name, value FROM settings WHERE app = ?");
+    if (!section.isNull())
+        sql += QStringLiteral(" AND section = ?");
+    q.prepare(sql + QStringLiteral(" ORDER BY section, key"));
+    q.addBindValue(app);
+    if (!section.isNull())
+        q.addBindValue(section);
+    if (!q.exec()) {
+        fail(q);
+        return std::nullopt;
+    }
+    while (q.next())
+        rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
+    if (q.lastError().isValid()) {
+        fail(q);
+        return std::nullopt;
+    }
+    return rows;
+}
+
+bool SettingsDatabase::write(const QString& app, const QString& section, const QString& key,
+                             const QString& appName, const QString& sectionName,
+                             const QString& keyName, const QString& value) {
+    if (m_inTransaction)
+        return writeRow(app, section, key, appName, sectionName, keyName, value);
+    if (!begin())
+        return false;
+    if (!writeRow(app, section, key, appName, sectionName, keyName, value)) {
+        rollback();
+        return false;
+    }
+    return commit();
+}
+
+bool SettingsDatabase::writeRow(const QString& app, const QString& section, const QString& key,
+                                const QString& appName, const QString& sectionName,
+                                const QString& keyName, const QString& value) {
+    for (const QString& bound : {app, section, key, appName, sectionName, keyName})
+        m_write.addBindValue(bound);
+    m_write.addBindValue(notNull(value));
+    const bool done = m_write.exec();
+    if (!done)
+        fail(m_write);
+    m_write.finish();
+    return done;
+}
+
+// One statement for the whole set: binding each key on its own costs far
+// more than the database's own work once there are thousands.
+bool SettingsDatabase::writeMany(const QString& app, const QString& section, const QString& appName,
+                                 const QString& sectionName,
+                                 const QList<std::pair<QString, QString>>& keyValues) {
+    const bool own = !m_inTransaction;
+    if (own && !begin())
+        return false;
+    bool done = true;
+    QSqlQuery q(m_db);
+    // "WHERE true" keeps the parser from reading ON CONFLICT as a join.
+    const bool json = !holdsNul(keyValues) &&
+                      q.prepare(QStringLiteral(
+                          "INSERT INTO settings (app, section, key, app_name, section_name, "
+                          "key_name, value) SELECT ?, ?, json_extract(value, '$[0]'), ?, ?, "
+                          "json_extract(value, '$[1]'), json_extract(value, '$[2]') "
+                          "FROM json_each(?) WHERE true "
+                          "ON CONFLICT (app, section, key) DO UPDATE SET value = excluded.value"));
+    if (json) {
+        QString rows = QStringLiteral("[");
+        for (const auto& [key, value] : keyValues) {
+            if (rows.size() > 1)
+                rows += QLatin1Char(',');
+            rows += QLatin1Char('[');
+            appendJsonString(rows, key.toCaseFolded());
+            rows += QLatin1Char(',');
+            appendJsonString(rows, key);
+            rows += QLatin1Char(',');
+            appendJsonString(rows, value);
+            rows += QLatin1Char(']');
+        }
+        rows += QLatin1Char(']');
+        for (const QString& bound : {app, section, appName, sectionName, rows})
+            q.addBindValue(bound);
+        done = q.exec() || fail(q);
+    } else {
+        // An SQLite without its JSON functions, or text it would cut short.
+        for (const auto& [key, value] : keyValues)
+            if (!(done =
+                      writeRow(app, section, key.toCaseFolded(), appName, sectionName, key, value)))
+                break;
+    }
+    if (!own)
+        return done;
+    if (!done) {
+        rollback();
+        return false;
+    }
+    return commit();
+}
+
+bool SettingsDatabase::begin() {
+    if (!openForWriting())
+        return false;
+    m_inTransaction = execute(QStringLiteral("BEGIN IMMEDIATE"));
+    return m_inTransaction;
+}
+
+bool SettingsDatabase::commit() {
+    if (!m_inTransaction)
+        return false;
+    if (execute(QStringLiteral("COMMIT"))) {
+        m_inTransaction = false;
+        return true;
+    }
+    // A commit that fails (a full disk, a busy peer) leaves the old state
+    // behind it, whole.
+    rollback();
+    return false;
+}
+
+void SettingsDatabase::rollback() {
+    m_inTransaction = false;
+    QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
+}
+
+bool SettingsDatabase::probeWrite() {
+    if (m_inTransaction)
+        return true;
+    if (!begin())
+        return false;
+    // Writing the header's user version back as it is still needs room on
+    // the disk for the journal and the page.
+    QSqlQuery version(m_db);
+    if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next()) {
+        fail(version);
+        rollback();
+        return false;
+    }
+    const QString same = QString::number(version.value(0).toLongLong());
+    version.finish();
+    if (!execute(QStringLiteral("PRAGMA user_version = ") + same)) {
+        rollback();
+        return false;
+    }
+    return commit();
+}
+
+bool SettingsDatabase::openForReading() {
+    const QFileInfo info(m_path);
+    if (info.isDir())
+        return fail(QStringLiteral("%1 is a folder, not a settings file").arg(m_path));
+    // A file that may be written is read as usual (nothing is created for an
+    // existing file; a journal left by a crash can be rolled back). One that
+    // may not is opened read-only.
+    if (folderProblem().isEmpty()) {
+        if (connect(m_path, kBusy)) {
+            m_mode = Mode::Reading;
+            return true;
+        }
+        disconnect();
+        return false;
+    }
+    const QString options = QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI;") + kBusy;
+    const QString uri = QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded);
+    // A store left in write-ahead mode on a read-only disk can only be read
+    // as a file that nobody changes: its side files cannot be made there.
+    for (const QString& mode : {QStringLiteral("?mode=ro"), QStringLiteral("?immutable=1")}) {
+        if (connect(uri + mode, options)) {
+            m_mode = Mode::Reading;
+            return true;
+        }
+        if (primaryCode(m_db.lastError()) != CantOpen)
+            break;
+    }
+    disconnect();
+    return false;
+}
+
+bool SettingsDatabase::openForWriting() {
+    if (m_mode == Mode::ReadWrite)
+        return true;
+    const QFileInfo info(m_path);
+    if (info.isDir())
+        return fail(QStringLiteral("%1 is a folder, not a settings file").arg(m_path));
+    const QString folder = info.absolutePath();
+    // What the store creates is for the user alone; what exists already keeps
+    // the permissions the user gave it, a read-only one included.
+    if (!QFileInfo(folder).isDir()) {
+        if (!QDir().mkpath(folder))
+            return fail(folderProblem());
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    if (const QString problem = folderProblem(); !problem.isEmpty())
+        return fail(problem);
+    if (!info.exists()) {
+        QFile file(m_path);
+        if (!file.open(QIODevice::WriteOnly))
+            return fail(QStringLiteral("cannot create %1: %2").arg(m_path, file.errorString()));
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+    if (connect(m_path, kBusy) && setUpForWriting()) {
+        m_mode = Mode::ReadWrite;
+        return true;
+    }
+    // A damaged file is kept under a new name for the user, never
+    // overwritten; a fresh store takes its place.
+    if (m_damaged && moveAside() && connect(m_path, kBusy) && setUpForWriting()) {
+        m_mode = Mode::ReadWrite;
+        return true;
+    }
+    // What cannot be written may still be read.
+    const QString reason = m_problem;
+    disconnect();
+    openForReading();
+    m_problem = reason;
+    return false;
+}
+
+bool SettingsDatabase::connect(const QString& name, const QString& options) {
+    disconnect();
+    m_damaged = false;
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
+    m_db.setDatabaseName(name);
+    m_db.setConnectOptions(options);
+    if (!m_db.open())
+        return fail(m_db.lastError().databaseText());
+    QSqlQuery table(m_db);
+    if (!table.exec(QStringLiteral(
+            "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'settings'")) ||
+        !table.next()) {
+        fail(table);
+        return false;
+    }
+    m_hasTable = table.value(0).toInt() > 0;
+    table.finish();
+    m_read = QSqlQuery(m_db);
+    return !m_hasTable ||
+           m_read.prepare(QStringLiteral(
+               "SELECT value FROM settings WHERE app = ? AND section = ? AND key = ?")) ||
+           fail(m_read);
+}
+
+// A rollback journal, not write-ahead: a reader then never leaves side files
+// behind, and a store on a read-only disk opens like any other file.
+bool SettingsDatabase::setUpForWriting() {
+    QSqlQuery(m_db).exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    const QString setup[] = {
+        QStringLiteral("PRAGMA synchronous = FULL"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS settings ("
+                       " app TEXT NOT NULL, section TEXT NOT NULL, key TEXT NOT NULL,"
+                       " app_name TEXT NOT NULL, section_name TEXT NOT NULL,"
+                       " key_name TEXT NOT NULL, value TEXT NOT NULL,"
+                       " PRIMARY KEY (app, section, key))"),
+    };
+    for (const QString& sql : setup) {
+        QSqlQuery q(m_db);
+        if (!q.exec(sql))
+            return fail(q);
+    }
+    QSqlQuery check(m_db);
+    if (!check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next() ||
+        check.value(0).toString() != QLatin1String("ok")) {
+        m_damaged = true;
+        return fail(QStringLiteral("%1 is damaged").arg(m_path));
+    }
+    check.finish();
+    m_hasTable = true;
+    m_read = QSqlQuery(m_db);
+    m_write = QSqlQuery(m_db);
+    return (m_read.prepare(QStringLiteral(
+                "SELECT value FROM settings WHERE app = ? AND section = ? AND key = ?")) &&
+            m_write.prepare(QStringLiteral(
+                "INSERT INTO settings (app, section, key, app_name, section_name, key_name, "
+                "value) VALUES (?, ?, ?, ?, ?, ?, ?) "
+                "ON CONFLICT (app, section, key) DO UPDATE SET value = excluded.value"))) ||
+           fail(m_write);
+}
+
+bool SettingsDatabase::moveAside() {
+    disconnect();
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = m_path + QStringLiteral(".damaged-") + stamp;
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target =
+            m_path + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
+    if (!QFile::rename(m_path, target))
+        return fail(QStringLiteral("cannot move the damaged %1 aside").arg(m_path));
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const QString side = m_path + QLatin1String(suffix);
+        if (QFileInfo::exists(side))
+            QFile::rename(side, target + QLatin1String(suffix));
+    }
+    QFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(QStringLiteral("cannot create %1: %2").arg(m_path, file.errorString()));
+    file.close();
+    QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+    return true;
+}
+
+void SettingsDatabase::disconnect() {
+    m_read = QSqlQuery();
+    m_write = QSqlQuery();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(kConnection);
+    m_mode = Mode::Closed;
+    m_hasTable = false;
+}
+
+bool SettingsDatabase::fail(const QString& reason) {
+    m_problem = reason;
+    return false;
+}
+
+bool SettingsDatabase::fail(const QSqlQuery& query) {
+    const QSqlError error = query.lastError();
+    m_damaged = isDamage(error);
+    switch (primaryCode(error)) {
+    case Full:
+        return fail(QStringLiteral("the disk that holds %1 is full").arg(m_path));
+    case ReadOnly:
+        return fail(QStringLiteral("%1 is read-only").arg(m_path));
+    case Busy:
+        return fail(QStringLiteral("%1 is kept busy by another program").arg(m_path));
+    case Corrupt:
+    case NotADatabase:
+        return fail(QStringLiteral("%1 is damaged or not a settings file").arg(m_path));
+    case CantOpen:
+    case IoError:
+        if (const QString problem = folderProblem(); !problem.isEmpty())
+            return fail(problem);
+        break;
+    default:
+        break;
+    }
+    return fail(m_path + QStringLiteral(": ") + error.databaseText());
+}
+
+// Why the file or its folder cannot be written, from the file system itself;
+// empty when both can.
+QString SettingsDatabase::folderProblem() const {
+    QString folder = QFileInfo(m_path).absolutePath();
+    while (!QFileInfo(folder).exists() && !QDir(folder).isRoot())
+        folder = QFileInfo(folder).absolutePath();
+    QStringList targets{folder};
+    if (QFileInfo(m_path).exists())
+        targets.append(m_path);
+    for (const QString& target : targets) {
+        if (::access(QFile::encodeName(target).constData(), W_OK) == 0)
+            continue;
+        const int error = errno;
+        if (error == EROFS)
+            return QStringLiteral("%1 is on a read-only disk").arg(target);
+        if (error == EACCES || error == EPERM)
+            return QStringLiteral("no permission to write %1").arg(target);
+        return QStringLiteral("%1: %2").arg(target, qt_error_string(error));
+    }
+    return {};
+}
+
+bool SettingsDatabase::execute(const QString& sql) {
+    QSqlQuery q(m_db);
+    return q.exec(sql) || fail(q);
+}

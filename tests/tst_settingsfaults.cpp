@@ -1,0 +1,387 @@
+#include "ScriptedEngine.h"
+#include "SiteListTools.h"
+#include "TestMain.h"
+
+#include "browser/frmBrowser.h"
+#include "settings/SettingsStore.h"
+#include "shell/Twips.h"
+#include "shell/frmMain.h"
+#include "sitelist/toolbar.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QStatusBar>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <memory>
+
+// A store that cannot keep what is written (a read-only disk or file, a full
+// disk, a folder in the file's place) is never reported as saved, still gives
+// what it holds, and is never left half written.
+namespace {
+
+const QString kApp = QStringLiteral("SKYLOFT");
+const QString kPlugin = QStringLiteral("Plugin");
+
+enum class Fault { Folder, ReadOnlyDisk, ReadOnlyFile, FullDisk };
+
+QString storeFolder() {
+    return QFileInfo(SettingsStore::filePath()).absolutePath();
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+struct ToolRun {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+// The installed command, as a user or an installer runs it.
+ToolRun runTool(const QStringList& args) {
+    QProcess p;
+    p.start(qEnvironmentVariable("SKYLOFT_SETTINGS_EXE"), args);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+// A small tmpfs of our own on the store's folder: it fills up and turns
+// read-only for real, which file permissions do not do for root.
+class OwnDisk {
+public:
+    explicit OwnDisk(const QString& folder) : m_folder(QFile::encodeName(folder)) {
+        QDir().mkpath(folder);
+        if (::mount("tmpfs", m_folder.constData(), "tmpfs", 0, "size=256k,mode=0700") == 0)
+            m_mounted = true;
+        else
+            m_error = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    ~OwnDisk() {
+        SettingsStore::close();
+        if (m_mounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+    QString error() const { return m_error; }
+    bool makeReadOnly() {
+        SettingsStore::close();
+        return ::mount(nullptr, m_folder.constData(), nullptr, MS_REMOUNT | MS_RDONLY,
+                       "size=256k,mode=0700") == 0;
+    }
+    // Takes every byte left; the store's own file keeps what it has.
+    bool fill() {
+        SettingsStore::close();
+        QFile filler(QString::fromLocal8Bit(m_folder) + QStringLiteral("/filler"));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+        while (filler.write("x", 1) == 1) {
+        }
+        return true;
+    }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+    QString m_error;
+};
+
+// Brings the store into the fault. Skips when this machine cannot make it.
+class FaultSetUp {
+public:
+    explicit FaultSetUp(Fault fault) : m_fault(fault) {}
+    // Call with the store holding what the test needs; false means skip.
+    bool begin(QString* why) {
+        SettingsStore::close();
+        switch (m_fault) {
+        case Fault::Folder:
+            QFile::remove(SettingsStore::filePath());
+            return QDir().mkpath(SettingsStore::filePath());
+        case Fault::ReadOnlyFile:
+            if (::geteuid() == 0) {
+                *why = QStringLiteral("permissions do not stop root; the read-only disk "
+                                      "row covers this as root");
+                return false;
+            }
+            QFile::setPermissions(SettingsStore::filePath(), QFile::ReadOwner);
+            QFile::setPermissions(storeFolder(), QFile::ReadOwner | QFile::ExeOwner);
+            return true;
+        case Fault::ReadOnlyDisk:
+            return m_disk && m_disk->makeReadOnly();
+        case Fault::FullDisk:
+            return m_disk && m_disk->fill();
+        }
+        return false;
+    }
+    // Call before anything is stored: the disk faults need their own disk.
+    bool prepare(QString* why) {
+        if (m_fault != Fault::ReadOnlyDisk && m_fault != Fault::FullDisk)
+            return true;
+        m_disk = std::make_unique<OwnDisk>(storeFolder());
+        if (!m_disk->mounted()) {
+            *why = QStringLiteral("cannot mount a tmpfs of our own (%1); run as root to "
+                                  "test a read-only or full disk")
+                       .arg(m_disk->error());
+            return false;
+        }
+        return true;
+    }
+    ~FaultSetUp() {
+        if (m_fault == Fault::ReadOnlyFile) {
+            QFile::setPermissions(storeFolder(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::setPermissions(SettingsStore::filePath(), QFile::ReadOwner | QFile::WriteOwner);
+        }
+    }
+
+private:
+    Fault m_fault;
+    std::unique_ptr<OwnDisk> m_disk;
+};
+
+void addFaultRows() {
+    QTest::addColumn<Fault>("fault");
+    QTest::newRow("store is a folder") << Fault::Folder;
+    QTest::newRow("read-only disk") << Fault::ReadOnlyDisk;
+    QTest::newRow("read-only file and folder") << Fault::ReadOnlyFile;
+    QTest::newRow("full disk") << Fault::FullDisk;
+}
+
+#define SKYLOFT_PREPARE_FAULT(setUp)                                                               \
+    do {                                                                                           \
+        QString why;                                                                               \
+        if (!(setUp).prepare(&why))                                                                \
+            QSKIP(qPrintable(why));                                                                \
+    } while (false)
+
+#define SKYLOFT_BEGIN_FAULT(setUp)                                                                 \
+    do {                                                                                           \
+        QString why;                                                                               \
+        if (!(setUp).begin(&why)) {                                                                \
+            if (why.isEmpty())                                                                     \
+                QFAIL("the fault could not be made");                                              \
+            QSKIP(qPrintable(why));                                                                \
+        }                                                                                          \
+    } while (false)
+
+QLabel* statusText(frmMain& frame) {
+    const QList<QLabel*> labels = frame.statusBar()->findChildren<QLabel*>();
+    return labels.isEmpty() ? nullptr : labels.first();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Fault)
+
+class tst_settingsfaults : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void setNeverClaimsAValueItDidNotStore_data() { addFaultRows(); }
+    void setNeverClaimsAValueItDidNotStore();
+    void getTellsUnreadableFromNotSet_data();
+    void getTellsUnreadableFromNotSet();
+    void readCommandsCreateNothing();
+    void frameReadsWhatItCanAndSaysSavingFails_data() { addFaultRows(); }
+    void frameReadsWhatItCanAndSaysSavingFails();
+    void frameWithAWritableStoreSaysNothing();
+};
+
+void tst_settingsfaults::initTestCase() {
+    if (qEnvironmentVariableIsEmpty("SKYLOFT_SETTINGS_EXE"))
+        QSKIP("skyloft-settings not given in SKYLOFT_SETTINGS_EXE");
+}
+
+void tst_settingsfaults::setNeverClaimsAValueItDidNotStore() {
+    QFETCH(Fault, fault);
+    TestProfile profile;
+    FaultSetUp setUp(fault);
+    SKYLOFT_PREPARE_FAULT(setUp);
+    QCOMPARE(runTool({"set", "Plugin", "plugin://a", "old"}).code, 0);
+    SKYLOFT_BEGIN_FAULT(setUp);
+    const bool readable = fault != Fault::Folder;
+    const QByteArray before = readable ? fileBytes(SettingsStore::filePath()) : QByteArray();
+
+    for (const QString& key : {QStringLiteral("plugin://a"), QStringLiteral("plugin://new")}) {
+        const ToolRun set = runTool({"set", "Plugin", key, "xterm"});
+        QCOMPARE(set.code, 3);
+        QVERIFY2(set.err.startsWith(QLatin1String("skyloft-settings: ")), qPrintable(set.err));
+        QCOMPARE(set.err.count(QLatin1Char('\n')), 1);
+        QVERIFY(set.out.isEmpty());
+    }
+    // What was there before is still there, and the new key was never set.
+    const ToolRun old = runTool({"get", "Plugin", "plugin://a"});
+    const ToolRun fresh = runTool({"get", "Plugin", "plugin://new"});
+    if (readable) {
+        QCOMPARE(old.code, 0);
+        QCOMPARE(old.out, QStringLiteral("old\n"));
+        QCOMPARE(fresh.code, 1);
+        QCOMPARE(fileBytes(SettingsStore::filePath()), before);
+    } else {
+        QCOMPARE(old.code, 3);
+        QCOMPARE(fresh.code, 3);
+    }
+    QCOMPARE(runTool({"list", "Plugin"}).code, readable ? 0 : 3);
+}
+
+void tst_settingsfaults::getTellsUnreadableFromNotSet_data() {
+    QTest::addColumn<QByteArray>("content"); // null: the store is a folder
+    QTest::addColumn<int>("getCode");
+    QTest::addColumn<int>("getWithDefaultCode");
+    QTest::newRow("store is a folder") << QByteArray() << 3 << 3;
+    QTest::newRow("text file") << QByteArray("count=3\n1=http://a/\n") << 3 << 3;
+    QTest::newRow("garbage bytes") << QByteArray(8192, '\xA5') << 3 << 3;
+    QTest::newRow("empty file") << QByteArray("") << 1 << 0;
+}
+
+// "Not set" is exit 1 (or the default); a store that cannot be read is
+// exit 3 and never stands in for a default. Nothing is moved or created.
+void tst_settingsfaults::getTellsUnreadableFromNotSet() {
+    QFETCH(QByteArray, content);
+    QFETCH(int, getCode);
+    QFETCH(int, getWithDefaultCode);
+    TestProfile profile;
+    const QString path = SettingsStore::filePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (content.isNull()) {
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    const QStringList before =
+        QDir(QFileInfo(path).absolutePath()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+
+    const ToolRun get = runTool({"get", "Plugin", "plugin://x"});
+    QCOMPARE(get.code, getCode);
+    QVERIFY(get.out.isEmpty());
+    QCOMPARE(get.err.isEmpty(), getCode != 3);
+    const ToolRun withDefault = runTool({"get", "Plugin", "plugin://x", "none"});
+    QCOMPARE(withDefault.code, getWithDefaultCode);
+    QCOMPARE(withDefault.out, getWithDefaultCode == 0 ? QStringLiteral("none\n") : QString());
+    const ToolRun list = runTool({"list"});
+    QCOMPARE(list.code, getCode == 3 ? 3 : 0);
+    QVERIFY(list.out.isEmpty());
+
+    QCOMPARE(
+        QDir(QFileInfo(path).absolutePath()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+        before);
+    if (!content.isNull())
+        QCOMPARE(fileBytes(path), content);
+}
+
+void tst_settingsfaults::readCommandsCreateNothing() {
+    TestProfile profile;
+    const QString folder = storeFolder();
+    QVERIFY(!QFileInfo::exists(folder));
+    QCOMPARE(runTool({"get", "Plugin", "plugin://x"}).code, 1);
+    QCOMPARE(runTool({"get", "Plugin", "plugin://x", "none"}).out, QStringLiteral("none\n"));
+    QCOMPARE(runTool({"list"}).code, 0);
+    QCOMPARE(runTool({"list", "Plugin"}).code, 0);
+    QVERIFY(!QFileInfo::exists(folder));
+
+    // Reading an existing store leaves no file beside it either.
+    QCOMPARE(runTool({"set", "Plugin", "plugin://x", "xterm"}).code, 0);
+    const QStringList files = QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+    const QByteArray bytes = fileBytes(SettingsStore::filePath());
+    QCOMPARE(runTool({"get", "Plugin", "plugin://x"}).out, QStringLiteral("xterm\n"));
+    QCOMPARE(runTool({"list"}).code, 0);
+    QCOMPARE(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), files);
+    QCOMPARE(fileBytes(SettingsStore::filePath()), bytes);
+}
+
+// The frame still opens where the user left it, with their site list and
+// plug-ins; it says once that nothing is saved, and its exit leaves the
+// store exactly as it was, not half rewritten.
+void tst_settingsfaults::frameReadsWhatItCanAndSaysSavingFails() {
+    QFETCH(Fault, fault);
+    TestProfile profile;
+    FaultSetUp setUp(fault);
+    SKYLOFT_PREPARE_FAULT(setUp);
+    const bool readable = fault != Fault::Folder;
+    const QStringList sites{QStringLiteral("http://one.test/"), QStringLiteral("http://two.test/")};
+    if (readable) {
+        for (const auto& [key, value] : {std::pair{"MainLeft", "1500"},
+                                         {"MainTop", "750"},
+                                         {"MainWidth", "9000"},
+                                         {"MainHeight", "7500"}})
+            QVERIFY(writeSetting(kApp, QStringLiteral("Settings"), QLatin1String(key),
+                                 QLatin1String(value)));
+        SiteListTools::storeList(sites);
+        QVERIFY(writeSetting(kApp, kPlugin, QStringLiteral("plugin://chess"),
+                             QStringLiteral("xboard")));
+    }
+    SettingsStore::close();
+    SKYLOFT_BEGIN_FAULT(setUp);
+    const QByteArray before = readable ? fileBytes(SettingsStore::filePath()) : QByteArray();
+
+    {
+        auto frame = std::make_unique<frmMain>();
+        frame->setBrowserFactory([] { return new frmBrowser(new ScriptedEngine); });
+        frame->MDIForm_Load();
+        frame->show();
+        QLabel* status = statusText(*frame);
+        QVERIFY(status);
+        QTRY_VERIFY2(status->text().startsWith(QLatin1String("Settings are not being saved: ")),
+                     qPrintable(status->text()));
+        QCOMPARE(status->text().count(QLatin1Char('\n')), 0);
+        if (readable) {
+            QTRY_COMPARE(frame->frameGeometry(), Twips::toPixels(1500, 750, 9000, 7500));
+            QCOMPARE(readSetting(kApp, kPlugin, QStringLiteral("PLUGIN://chess"),
+                                 QStringLiteral("none")),
+                     QStringLiteral("xboard"));
+            QCOMPARE(SiteListTools::entries(toolbar::shared()), sites);
+        }
+        // Work of this run reads back for the rest of the run.
+        const QString said = status->text();
+        toolbar::shared()->addSite(QStringLiteral("http://three.test/"));
+        QVERIFY(!writeSetting(kApp, QStringLiteral("toolbar"), QStringLiteral("count"),
+                              QStringLiteral("7")));
+        QCOMPARE(readSetting(kApp, QStringLiteral("TOOLBAR"), QStringLiteral("Count")),
+                 QStringLiteral("7"));
+        QCOMPARE(status->text(), said); // said once
+        frame->close();
+        SiteListTools::destroySharedList();
+        SiteListTools::destroyBrowserWindows();
+    }
+    SettingsStore::close();
+    if (readable)
+        QCOMPARE(fileBytes(SettingsStore::filePath()), before);
+    else
+        QVERIFY(QFileInfo(SettingsStore::filePath()).isDir());
+}
+
+void tst_settingsfaults::frameWithAWritableStoreSaysNothing() {
+    TestProfile profile;
+    {
+        auto frame = std::make_unique<frmMain>();
+        frame->setBrowserFactory([] { return new frmBrowser(new ScriptedEngine); });
+        frame->MDIForm_Load();
+        frame->show();
+        QTest::qWait(100);
+        QCOMPARE(statusText(*frame)->text(), QStringLiteral("Status"));
+        frame->close();
+        SiteListTools::destroySharedList();
+        SiteListTools::destroyBrowserWindows();
+    }
+    SettingsStore::close();
+    // And the exit saved the placement.
+    QVERIFY(SettingsStore::find(kApp, QStringLiteral("Settings"), QStringLiteral("MainLeft")));
+}
+
+SKYLOFT_TEST_MAIN(tst_settingsfaults)
+#include "tst_settingsfaults.moc"
