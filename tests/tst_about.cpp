@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "FrontDoor.h"
 #include "ModalAnswer.h"
 #include "shell/AppInfo.h"
 #include "shell/frmAbout.h"
@@ -74,10 +75,10 @@ void AboutTest::aboutEnterAndEscClose() {
         centre = box->geometry().center();
         ownerCentre = frame.geometry().center();
         QObject::connect(box->cmdOK, &QPushButton::clicked, [&clicked] { clicked = true; });
-        QTest::keyClick(box, Qt::Key(key));
+        FrontDoor::key(box, Qt::Key(key));
     });
-    // Returns only when the box has closed.
-    frame.mnuHelpAbout->trigger();
+    // Help, About: returns only when the box has closed.
+    QVERIFY(FrontDoor::chooseMenu(&frame, Qt::Key_H, Qt::Key_A));
 
     QVERIFY(answer.seen());
     QVERIFY(answer.answeredInTime());

@@ -442,7 +442,7 @@ private slots:
             QTest::qWait(QApplication::doubleClickInterval() + 100);
             const QPoint at = view->visualRect(box->model()->index(1, 0)).center();
             QTest::mouseMove(view->viewport(), at);
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+            QVERIFY(FrontDoor::click(view->viewport(), at));
         } else {
             FrontDoor::key(view, Qt::Key_Down);
             FrontDoor::key(view, Qt::Key_Return);
@@ -497,7 +497,7 @@ private slots:
         QCOMPARE(tree->topLevelItem(tree->topLevelItemCount() - 1)->text(0), slow);
         QVERIFY(tree->isVisible());
 
-        m_frame->mnuFileExit->trigger();
+        QVERIFY(FrontDoor::chooseMenu(m_frame.get(), Qt::Key_F, Qt::Key_X));
         QTRY_VERIFY(!m_frame->isVisible());
         const QString app = AppInfo::title();
         const QString section = QStringLiteral("toolbar");

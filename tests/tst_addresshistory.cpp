@@ -1,12 +1,12 @@
 #include "TestMain.h"
 
 #include "BrowserWindowProbe.h"
+#include "FrontDoor.h"
 #include "ScriptedEngine.h"
 #include "SiteListTools.h"
 #include "sitelist/SiteList.h"
 #include "sitelist/toolbar.h"
 
-#include <QLineEdit>
 #include <QPointer>
 
 #include <memory>
@@ -45,12 +45,13 @@ private:
         w.engine->nameAnswer = name;
         emit w.engine->navigateComplete(url);
     }
+    // Alt+A, the text, Enter: all through the window, as a user types.
+    // The site list window that the first completion shows takes the
+    // activation; the user comes back to the browser window first.
     static void typeAndEnter(const Window& w, const QString& text) {
-        QLineEdit* edit = w.probe.addressBox()->lineEdit();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(FrontDoor::activate(w.window));
+        QVERIFY(FrontDoor::typeAddress(w.probe.addressBox(), text));
+        FrontDoor::key(w.window, Qt::Key_Return);
     }
     static QStringList listOf(const QComboBox* box) {
         QStringList items;
@@ -90,9 +91,13 @@ private slots:
         QCOMPARE(w.probe.addressBox()->currentText(), start);
         QCOMPARE(toolbar::existing(), nullptr);
 
+        // Busy, so that the timer Enter starts keeps running while the
+        // window takes its events.
+        w.engine->busyAnswer = true;
         typeAndEnter(w, QStringLiteral("b.example"));
         QCOMPARE(w.engine->calls, QStringList{QStringLiteral("navigate b.example")});
         QVERIFY(w.probe.timer()->isActive());
+        w.engine->busyAnswer = false;
 
         complete(w, QStringLiteral("http://b.example/"), QStringLiteral("Page B"));
         QVERIFY(!w.probe.updatingList());
@@ -104,8 +109,7 @@ private slots:
 
         // A choice from the list is answered as well.
         w.engine->calls.clear();
-        w.probe.addressBox()->setCurrentIndex(1);
-        emit w.probe.addressBox()->activated(1);
+        QVERIFY(FrontDoor::chooseFromList(w.probe.addressBox(), 1));
         QCOMPARE(w.engine->calls, QStringList{QStringLiteral("navigate ") + start});
     }
 
@@ -160,7 +164,8 @@ private slots:
         QCOMPARE(sites(), SiteList::defaultSites() + (QStringList{y, QStringLiteral("x.example")}));
 
         w.engine->calls.clear();
-        w.probe.clickButton(w.probe.button(QStringLiteral("Refresh")));
+        QVERIFY(FrontDoor::click(
+            w.probe.toolbar()->widgetForAction(w.probe.button(QStringLiteral("Refresh")))));
         QCOMPARE(w.engine->calls, QStringList{QStringLiteral("refresh")});
         complete(w, x, QStringLiteral("X"));
         QCOMPARE(listOf(w.probe.addressBox()), (QStringList{x, y}));

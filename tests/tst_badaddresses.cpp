@@ -1,13 +1,13 @@
 #include "TestMain.h"
 
 #include "BrowserWindowProbe.h"
+#include "FrontDoor.h"
 #include "HttpServer.h"
 #include "browser/BrowserEngine.h"
 #include "browser/frmBrowser.h"
 #include "sitelist/toolbar.h"
 
 #include <QComboBox>
-#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 
@@ -33,10 +33,13 @@ private:
         return false;
     }
 
+    // Pasted, not typed: some of these texts are megabytes long, and some
+    // hold characters no key gives. The site list window that the first
+    // page showed has taken the activation; the user comes back first.
     void enter(const QString& text) {
-        BrowserWindowProbe probe(m_window);
-        probe.addressBox()->setEditText(text);
-        QTest::keyClick(probe.addressBox()->lineEdit(), Qt::Key_Return);
+        QVERIFY(FrontDoor::activate(m_window));
+        QVERIFY(FrontDoor::pasteAddress(BrowserWindowProbe(m_window).addressBox(), text));
+        FrontDoor::key(m_window, Qt::Key_Return);
     }
 
 private slots:
@@ -61,9 +64,11 @@ private slots:
         QTest::addColumn<QString>("text");
         const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(m_server->port());
         QTest::newRow("3 MB address") << base + QString(3 * 1024 * 1024, QLatin1Char('a'));
-        QTest::newRow("1 MB media address") << base + QString(1024 * 1024, QLatin1Char('b')) + QStringLiteral(".ram");
+        QTest::newRow("1 MB media address")
+            << base + QString(1024 * 1024, QLatin1Char('b')) + QStringLiteral(".ram");
         QTest::newRow("control characters") << base + QStringLiteral("a\tb\nc\r\x01\x7f");
-        QTest::newRow("nul character") << base + QStringLiteral("x") + QChar(0) + QStringLiteral("y");
+        QTest::newRow("nul character")
+            << base + QStringLiteral("x") + QChar(0) + QStringLiteral("y");
         QTest::newRow("lone surrogate") << base + QChar(0xD800) + QStringLiteral("z");
         QTest::newRow("only spaces") << QStringLiteral("   ");
         QTest::newRow("empty") << QString(QLatin1String(""));
@@ -84,7 +89,8 @@ private slots:
         // Still a working browser afterwards.
         enter(m_server->address(QStringLiteral("/ok")));
         QVERIFY(settled(m_window, 30000));
-        QTRY_COMPARE_WITH_TIMEOUT(BrowserWindowProbe(m_window).caption(), QStringLiteral("Fine"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(BrowserWindowProbe(m_window).caption(), QStringLiteral("Fine"),
+                                  20000);
         QCOMPARE(BrowserWindowProbe(m_window).addressBox()->currentText(),
                  m_server->address(QStringLiteral("/ok")));
     }

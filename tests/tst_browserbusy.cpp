@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "FrontDoor.h"
 #include "ScriptedWindow.h"
 
 #include <limits>
@@ -8,6 +9,11 @@
 // pictures and the toolbar commands, driven by a scripted engine.
 class tst_browserbusy : public QObject {
     Q_OBJECT
+
+    // A mouse click on the toolbar button with this key.
+    static bool clickButton(const ScriptedWindow& w, const QString& key) {
+        return FrontDoor::click(w.probe.toolbar()->widgetForAction(w.probe.button(key)));
+    }
 
 private slots:
     void busyTicksAdvanceThePictureNumber_data() {
@@ -108,8 +114,8 @@ private slots:
         w.probe.tick(busyFrame);
         QCOMPARE(w.probe.busyFrame(), busyFrame);
         // Start from another picture, so that every other one must be hidden.
-        w.probe.progressChange(1, 100);
-        w.probe.progressChange(progress, progressMax);
+        emit w.engine->progressChange(1, 100);
+        emit w.engine->progressChange(progress, progressMax);
         QCOMPARE(w.probe.shownPicture(), picture);
         QCOMPARE(w.probe.progressBar()->isHidden(), barHidden);
         QCOMPARE(w.probe.progressBar()->value(), 0);
@@ -117,17 +123,17 @@ private slots:
 
     void progressBarStaysHiddenForGood() {
         ScriptedWindow w(QStringLiteral("http://a.example/"));
-        w.probe.progressChange(40, 100);
+        emit w.engine->progressChange(40, 100);
         QVERIFY(!w.probe.progressBar()->isHidden());
-        w.probe.progressChange(0, 100);
+        emit w.engine->progressChange(0, 100);
         QVERIFY(w.probe.progressBar()->isHidden());
         // The next page loads: pictures follow the ticks, the bar stays away.
         w.engine->busyAnswer = true;
         w.probe.tick();
-        w.probe.progressChange(10, 100);
+        emit w.engine->progressChange(10, 100);
         QCOMPARE(w.probe.shownPicture(), w.probe.busyFrame());
         QVERIFY(w.probe.progressBar()->isHidden());
-        w.probe.progressChange(-1, 100);
+        emit w.engine->progressChange(-1, 100);
         QCOMPARE(w.probe.shownPicture(), 2);
         QVERIFY(w.probe.progressBar()->isHidden());
     }
@@ -146,7 +152,7 @@ private slots:
         w.engine->busyAnswer = true;
         w.engine->nameAnswer = locationName;
         w.probe.tick();
-        w.probe.clickButton(w.probe.button(QStringLiteral("Stop")));
+        QVERIFY(clickButton(w, QStringLiteral("Stop")));
         QVERIFY(!w.probe.timer()->isActive());
         QCOMPARE(w.engine->calls.last(), QStringLiteral("stop"));
         // LocationName at once; the caption rule (which would say "Real
@@ -177,11 +183,14 @@ private slots:
         QFETCH(QString, call);
         ScriptedWindow w{QString()};
         // The scripted command has no effect, as when it fails: the engine
-        // never becomes busy.
-        QAction foreign(key);
-        foreign.setData(key);
+        // never becomes busy. A button with a key the window has no
+        // command for is made here out of the last one.
         QAction* button = w.probe.button(key);
-        w.probe.clickButton(button ? button : &foreign);
+        if (!button) {
+            button = w.probe.button(QStringLiteral("Search"));
+            button->setData(key);
+        }
+        QVERIFY(FrontDoor::click(w.probe.toolbar()->widgetForAction(button)));
         QVERIFY(w.probe.timer()->isActive());
         QCOMPARE(w.engine->calls, call.isEmpty() ? QStringList() : QStringList{call});
         // The first tick finds the engine idle and names the window.
@@ -190,23 +199,13 @@ private slots:
         QCOMPARE(w.probe.caption(), w.engine->nameAnswer);
     }
 
-    void toolbarButtonsAreClickable() {
-        ScriptedWindow w{QString()};
-        QWidget* backButton =
-            w.probe.toolbar()->widgetForAction(w.probe.button(QStringLiteral("Back")));
-        QVERIFY(backButton);
-        QTest::mouseClick(backButton, Qt::LeftButton);
-        QCOMPARE(w.engine->calls, QStringList{QStringLiteral("goBack")});
-        QVERIFY(w.probe.timer()->isActive());
-    }
-
     void downloadCompleteNamesTheWindow() {
         ScriptedWindow w{QString()};
         w.engine->nameAnswer = QStringLiteral("Loaded");
-        w.probe.downloadComplete();
+        emit w.engine->downloadComplete();
         QCOMPARE(w.probe.caption(), QStringLiteral("Loaded"));
         w.engine->nameAnswer = QString();
-        w.probe.downloadComplete();
+        emit w.engine->downloadComplete();
         QCOMPARE(w.probe.caption(), QStringLiteral("Loaded"));
     }
 };

@@ -2,6 +2,7 @@
 #include "WaitUntil.h"
 
 #include "BrowserWindowProbe.h"
+#include "FrontDoor.h"
 #include "HttpServer.h"
 #include "PageFrame.h"
 #include "WebEnginePageTools.h"
@@ -11,7 +12,6 @@
 #include "shell/frmMain.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -47,8 +47,8 @@ private:
     frmBrowser* openLoaded(const QString& url, const QString& caption) {
         frmBrowser* window = ChildWindows::openPage(url);
         BrowserWindowProbe probe(window);
-        if (!waitUntil(
-                [&] { return !probe.timer()->isActive() && probe.caption() == caption; }, 20000))
+        if (!waitUntil([&] { return !probe.timer()->isActive() && probe.caption() == caption; },
+                       20000))
             qWarning("window at %s has caption %s", qPrintable(url), qPrintable(probe.caption()));
         return window;
     }
@@ -62,14 +62,13 @@ private:
     }
     static void clickToolbar(frmBrowser* window, const char* key) {
         BrowserWindowProbe probe(window);
-        QTest::mouseClick(probe.toolbar()->widgetForAction(probe.button(QLatin1String(key))),
-                          Qt::LeftButton);
+        QVERIFY(
+            FrontDoor::click(probe.toolbar()->widgetForAction(probe.button(QLatin1String(key)))));
     }
+    // Alt+A, the text and Enter, through the frame's window.
     static void typeAddress(frmBrowser* window, const QString& text) {
-        QLineEdit* edit = BrowserWindowProbe(window).addressBox()->lineEdit();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(FrontDoor::typeAddress(BrowserWindowProbe(window).addressBox(), text));
+        FrontDoor::key(window, Qt::Key_Return);
     }
 
 private slots:
@@ -234,7 +233,10 @@ private slots:
                                   20000);
         QTRY_VERIFY(!firstEngine->busy());
 
-        // Refresh brings the page back in a new renderer.
+        // Refresh brings the page back in a new renderer. The first window
+        // lies under the second: the Window menu brings it up.
+        QVERIFY(FrontDoor::chooseMenu(m_frame.get(), Qt::Key_W, Qt::Key_1));
+        QTRY_COMPARE(m_frame->mdiArea()->activeSubWindow(), first->parentWidget());
         clickToolbar(first, "Refresh");
         QTRY_VERIFY_WITH_TIMEOUT(
             firstEngine->rendererPid() > 0 && firstEngine->rendererPid() != pid, 20000);
@@ -261,8 +263,8 @@ private slots:
     void frameCommandsOpenBrowserWindowsAtHome() {
         m_frame->MDIForm_Load();
         QCOMPARE(browserWindows().size(), 1);
-        m_frame->mnuFileNew->trigger();
-        m_frame->mnuWindowNewWindow->trigger();
+        QVERIFY(FrontDoor::chooseMenu(m_frame.get(), Qt::Key_F, Qt::Key_N));
+        QVERIFY(FrontDoor::chooseMenu(m_frame.get(), Qt::Key_W, Qt::Key_N));
         m_frame->OpenBrowserWindow();
         QCOMPARE(browserWindows().size(), 4);
         for (frmBrowser* window : browserWindows()) {

@@ -1,9 +1,9 @@
 #include "TestMain.h"
 
+#include "FrontDoor.h"
 #include "ScriptedWindow.h"
 #include "shell/Twips.h"
 
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -135,8 +135,9 @@ private slots:
         const int boxHeight = w.probe.addressBox()->height();
         const int bands = Twips::toPixels(Twips::fromPixels(boxHeight) + 1500);
         const int frameExtra = w.window->frameGeometry().height() - w.window->height();
-        w.window->resize(420, bands + heightOverBands - frameExtra);
-        w.probe.resizeRule();
+        const QSize size(420, bands + heightOverBands - frameExtra);
+        w.window->resize(size);
+        QTRY_COMPARE(w.window->size(), size);
 
         if (minimised) {
             QCOMPARE(w.probe.engineArea()->geometry(), engineBefore);
@@ -177,7 +178,7 @@ private slots:
 
     void labelAndAddressBoxStayVisible() {
         ScriptedWindow w(QStringLiteral("http://a.example/"));
-        w.probe.progressChange(0, 100); // the green picture is up
+        emit w.engine->progressChange(0, 100); // the green picture is up
         const QPoint label = w.probe.addressLabel()->geometry().center();
         QCOMPARE(w.window->childAt(w.probe.addressBand()->mapTo(w.window, label)),
                  w.probe.addressLabel());
@@ -192,24 +193,26 @@ private slots:
         ScriptedWindow w{QString()};
         w.window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.window));
+        // The page takes the focus when clicked, as the real engine's does.
         w.probe.engineArea()->setFocusPolicy(Qt::StrongFocus);
-        w.probe.engineArea()->setFocus();
-        QTest::keyClick(w.window, Qt::Key_A, Qt::AltModifier);
+        QVERIFY(FrontDoor::click(w.probe.engineArea(), QPoint(20, 100)));
+        QVERIFY(w.probe.engineArea()->hasFocus());
+        FrontDoor::key(w.window, Qt::Key_A, Qt::AltModifier);
         QTRY_VERIFY(w.probe.addressBox()->hasFocus());
     }
 
     void enterNavigatesOnceEvenWhenTheTextIsListed() {
         ScriptedWindow w(QStringLiteral("http://a.example/"));
         w.engine->calls.clear();
-        QLineEdit* edit = w.probe.addressBox()->lineEdit();
         // The text equals the only entry of the list.
-        QTest::keyClick(edit, Qt::Key_Return);
+        FrontDoor::key(w.window, Qt::Key_A, Qt::AltModifier);
+        QTRY_VERIFY(w.probe.addressBox()->hasFocus());
+        FrontDoor::key(w.window, Qt::Key_Return);
         QCOMPARE(w.engine->calls, QStringList{QStringLiteral("navigate http://a.example/")});
         QCOMPARE(w.probe.addressBox()->count(), 1);
         // Typing adds nothing to the list.
-        edit->clear();
-        QTest::keyClicks(edit, QStringLiteral("b.example"));
-        QTest::keyClick(edit, Qt::Key_Enter);
+        QVERIFY(FrontDoor::typeAddress(w.probe.addressBox(), QStringLiteral("b.example")));
+        FrontDoor::key(w.window, Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(w.engine->calls.last(), QStringLiteral("navigate b.example"));
         QCOMPARE(w.probe.addressBox()->count(), 1);
     }

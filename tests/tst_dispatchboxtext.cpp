@@ -3,13 +3,12 @@
 #include "BrowserWindowProbe.h"
 #include "DispatchFixture.h"
 #include "EngineEventLog.h"
+#include "FrontDoor.h"
 #include "RecordedPrompts.h"
 #include "ScriptedEngine.h"
 #include "WebEnginePageTools.h"
 #include "browser/frmBrowser.h"
 #include "browser/realaudio1.h"
-
-#include <QLineEdit>
 
 using namespace WebEnginePageTools;
 
@@ -247,13 +246,17 @@ void tst_dispatchboxtext::enterDispatchesTheBoxText() {
     QCOMPARE(realaudio1::existing(), nullptr);
     QVERIFY(prompts.isEmpty());
     QVERIFY(!probe.timer()->isActive());
-    QTest::keyClick(probe.addressBox()->lineEdit(), Qt::Key_Return);
-    QVERIFY(probe.timer()->isActive());
+    QStringList captions;
+    connect(window, &QWidget::windowTitleChanged, &log,
+            [&](const QString& title) { captions << title; });
+    FrontDoor::key(window, Qt::Key_Return);
     QCOMPARE(audioSource(), played ? text : QString());
     QCOMPARE(prompts, questions);
     QTRY_COMPARE_WITH_TIMEOUT(markerLines(), starts, loadTimeout);
     QTRY_COMPARE(probe.caption(), caption);
     QTRY_VERIFY(!probe.timer()->isActive());
+    // Only the busy timer that Enter set going gives the caption by rule.
+    QCOMPARE(captions, QStringList{caption});
 
     QTest::qWait(500);
     QCOMPARE(markerLines(), starts);

@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "FrontDoor.h"
 #include "HttpServer.h"
 #include "RawHttpServer.h"
 #include "ScriptedQuestions.h"
@@ -163,7 +164,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window()->progress(0)->value(), 30, 20000);
         QVERIFY(window()->status(0).startsWith(QLatin1String("Saving...")));
         QVERIFY(window()->cancelButton(0)->isEnabled());
-        QTest::mouseClick(window()->cancelButton(0), Qt::LeftButton);
+        QVERIFY(FrontDoor::click(window()->cancelButton(0)));
         QTRY_COMPARE_WITH_TIMEOUT(window()->status(0), QStringLiteral("Cancelled"), 20000);
         QTRY_VERIFY(!QFile::exists(target));
     }

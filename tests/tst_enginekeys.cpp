@@ -1,6 +1,7 @@
 #include "TestMain.h"
 #include "WaitUntil.h"
 
+#include "FrontDoor.h"
 #include "HttpServer.h"
 #include "WebEnginePageTools.h"
 #include "browser/FindBar.h"
@@ -27,10 +28,18 @@ private:
     QString address(const char* path) const { return m_server.address(QLatin1String(path)); }
     bool load(const char* path, const QString& title) {
         m_engine->navigate(address(path));
-        return waitUntil(
-            [&] { return !m_engine->busy() && m_engine->locationName() == title; }, 20000);
+        return waitUntil([&] { return !m_engine->busy() && m_engine->locationName() == title; },
+                         20000);
     }
     QWidget* page() const { return inputWidget(m_engine); }
+    // A click on an empty part of the page gives it the focus.
+    bool clickPage() const {
+        return FrontDoor::click(page(), QPoint(400, 550)) &&
+               QTest::qWaitFor([this] { return page()->hasFocus(); }, 5000);
+    }
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
+        FrontDoor::key(m_host.get(), key, modifiers);
+    }
 
 private slots:
     void initTestCase() {
@@ -58,26 +67,26 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(m_host.get()));
         QVERIFY(load("/a", QStringLiteral("A")));
         QTRY_VERIFY(page());
-        page()->setFocus();
+        QVERIFY(clickPage());
     }
 
     void cleanup() { m_host.reset(); }
 
     void ctrlFFindsAndCountsMatches() {
-        QTest::keyClick(page(), Qt::Key_F, Qt::ControlModifier);
+        key(Qt::Key_F, Qt::ControlModifier);
         FindBar* bar = m_engine->findBar();
         QVERIFY(bar->isVisible());
         auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         QVERIFY(edit && bar->isAncestorOf(edit));
-        QTest::keyClicks(edit, QStringLiteral("needle"));
+        FrontDoor::type(m_host.get(), QStringLiteral("needle"));
         QTRY_COMPARE_WITH_TIMEOUT(bar->result(), QStringLiteral("1 of 3"), 20000);
-        QTest::keyClick(edit, Qt::Key_Return);
+        key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(bar->result(), QStringLiteral("2 of 3"), 20000);
-        QTest::keyClick(edit, Qt::Key_Return, Qt::ShiftModifier);
+        key(Qt::Key_Return, Qt::ShiftModifier);
         QTRY_COMPARE_WITH_TIMEOUT(bar->result(), QStringLiteral("1 of 3"), 20000);
-        QTest::keyClicks(edit, QStringLiteral("-nowhere"));
+        FrontDoor::type(m_host.get(), QStringLiteral("-nowhere"));
         QTRY_COMPARE_WITH_TIMEOUT(bar->result(), QStringLiteral("No matches"), 20000);
-        QTest::keyClick(edit, Qt::Key_Escape);
+        key(Qt::Key_Escape);
         QVERIFY(!bar->isVisible());
         QVERIFY(!m_engine->busy());
         QCOMPARE(m_engine->locationName(), QStringLiteral("A"));
@@ -85,26 +94,26 @@ private slots:
 
     void altArrowsStepThroughHistoryAndF5Reloads() {
         QVERIFY(load("/b", QStringLiteral("B")));
-        page()->setFocus();
-        QTest::keyClick(page(), Qt::Key_Left, Qt::AltModifier);
+        QVERIFY(clickPage());
+        key(Qt::Key_Left, Qt::AltModifier);
         QTRY_COMPARE_WITH_TIMEOUT(m_engine->locationURL(), address("/a"), 20000);
-        QTest::keyClick(page(), Qt::Key_Right, Qt::AltModifier);
+        key(Qt::Key_Right, Qt::AltModifier);
         QTRY_COMPARE_WITH_TIMEOUT(m_engine->locationURL(), address("/b"), 20000);
         QTRY_VERIFY(!m_engine->busy());
         const int fetched = m_server.hits(QStringLiteral("/b"));
-        QTest::keyClick(page(), Qt::Key_F5);
-        QVERIFY(m_engine->busy());
+        key(Qt::Key_F5);
+        // The reload is seen where it ends: the server is asked again.
         QTRY_COMPARE_WITH_TIMEOUT(m_server.hits(QStringLiteral("/b")), fetched + 1, 20000);
     }
 
     void escStopsALoadAndIsThePagesOtherwise() {
         QVERIFY(load("/keys", QStringLiteral("keys 0")));
-        page()->setFocus();
+        QVERIFY(clickPage());
         // A renderer that has only just shown the page may not take keys
         // yet; a press it never saw is not counted by the page.
         for (int attempt = 0; attempt < 10 && m_engine->locationName() == QStringLiteral("keys 0");
              ++attempt) {
-            QTest::keyClick(page(), Qt::Key_Escape);
+            key(Qt::Key_Escape);
             waitUntil([&] { return m_engine->locationName() != QStringLiteral("keys 0"); }, 2000);
         }
         QCOMPARE(m_engine->locationName(), QStringLiteral("keys 1"));
@@ -112,7 +121,7 @@ private slots:
         const int fetched = m_server.hits(QStringLiteral("/slow"));
         m_engine->navigate(address("/slow"));
         QTRY_COMPARE_WITH_TIMEOUT(m_server.hits(QStringLiteral("/slow")), fetched + 1, 20000);
-        QTest::keyClick(page(), Qt::Key_Escape);
+        key(Qt::Key_Escape);
         QVERIFY(!m_engine->busy());
         QTest::qWait(300);
         QCOMPARE(m_engine->locationURL(), address("/keys"));
@@ -121,15 +130,15 @@ private slots:
     void zoomKeys() {
         QWebEngineView* view = m_engine->view();
         QCOMPARE(view->zoomFactor(), 1.0);
-        QTest::keyClick(page(), Qt::Key_Plus, Qt::ControlModifier);
+        key(Qt::Key_Plus, Qt::ControlModifier);
         QTRY_COMPARE(view->zoomFactor(), 1.1);
-        QTest::keyClick(page(), Qt::Key_Equal, Qt::ControlModifier);
+        key(Qt::Key_Equal, Qt::ControlModifier);
         QTRY_COMPARE(view->zoomFactor(), 1.25);
-        QTest::keyClick(page(), Qt::Key_Minus, Qt::ControlModifier);
+        key(Qt::Key_Minus, Qt::ControlModifier);
         QTRY_COMPARE(view->zoomFactor(), 1.1);
-        QTest::keyClick(page(), Qt::Key_0, Qt::ControlModifier);
+        key(Qt::Key_0, Qt::ControlModifier);
         QTRY_COMPARE(view->zoomFactor(), 1.0);
-        QTest::keyClick(page(), Qt::Key_Minus, Qt::ControlModifier);
+        key(Qt::Key_Minus, Qt::ControlModifier);
         QTRY_COMPARE(view->zoomFactor(), 0.9);
     }
 };

@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "FrontDoor.h"
 #include "ModalAnswer.h"
 
 #include "browser/frmBrowser.h"
@@ -7,6 +8,7 @@
 #include "shell/frmopen.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -87,15 +89,17 @@ void OpenPageTest::openOpensTextExactlyAsTyped() {
     QPointer<frmopen> dialog = frmopen::showShared();
     QVERIFY(dialog);
     QCOMPARE(dialog->pgopen->text(), QStringLiteral("http://"));
-    dialog->pgopen->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QVERIFY(FrontDoor::click(dialog->pgopen));
+    QVERIFY(dialog->pgopen->hasFocus());
     if (clear) {
-        dialog->pgopen->selectAll();
-        QTest::keyClick(dialog->pgopen, Qt::Key_Backspace);
+        FrontDoor::key(dialog, Qt::Key_A, Qt::ControlModifier);
+        FrontDoor::key(dialog, Qt::Key_Backspace);
     } else {
-        dialog->pgopen->end(false);
+        FrontDoor::key(dialog, Qt::Key_End);
     }
-    QTest::keyClicks(dialog->pgopen, typed);
-    QTest::mouseClick(dialog->btnopen, Qt::LeftButton);
+    FrontDoor::type(dialog, typed);
+    QVERIFY(FrontDoor::click(dialog->btnopen));
 
     const QList<frmBrowser*> opened = browserWindows();
     QCOMPARE(opened.size(), 1);
@@ -121,7 +125,7 @@ void OpenPageTest::cancelAndCloseBoxOpenNothing() {
     if (closeBox)
         dialog->close();
     else
-        QTest::mouseClick(dialog->btncncl, Qt::LeftButton);
+        QVERIFY(FrontDoor::click(dialog->btncncl));
     QTRY_VERIFY(!dialog);
     QVERIFY(browserWindows().isEmpty());
     QCOMPARE(frmopen::showShared()->pgopen->text(), QStringLiteral("http://"));
@@ -156,10 +160,13 @@ void OpenPageTest::enterAndEscDoNothingInOpenPage() {
                                             {QStringLiteral("Btnbrowse"), dialog->Btnbrowse}};
     QWidget* target = controls.value(focus);
     QVERIFY(target);
-    dialog->activateWindow();
-    target->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    // The text box has the focus first; Tab moves it through the buttons.
+    for (int presses = 0; presses < controls.size() && !target->hasFocus(); ++presses)
+        FrontDoor::key(dialog, Qt::Key_Tab);
+    QVERIFY(target->hasFocus());
 
-    QTest::keyClick(target, Qt::Key(key));
+    FrontDoor::key(dialog, Qt::Key(key));
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -173,7 +180,7 @@ void OpenPageTest::enterAndEscDoNothingInOpenPage() {
 void OpenPageTest::fileOpenTwiceShowsOneDialogWithItsText() {
     frmMain frame;
     frame.show();
-    frame.mnuFileOpen->trigger();
+    QVERIFY(FrontDoor::chooseMenu(&frame, Qt::Key_F, Qt::Key_O));
     QPointer<frmopen> first = frmopen::existing();
     QVERIFY(first);
     QVERIFY(first->isVisible());
@@ -184,7 +191,7 @@ void OpenPageTest::fileOpenTwiceShowsOneDialogWithItsText() {
 
     first->pgopen->setText(QStringLiteral("http://typed.example/"));
     first->showMinimized();
-    frame.mnuFileOpen->trigger();
+    QVERIFY(FrontDoor::chooseMenu(&frame, Qt::Key_F, Qt::Key_O));
     QCOMPARE(frmopen::existing(), first.data());
     QCOMPARE(openDialogs().size(), 1);
     QVERIFY(first->isVisible());
@@ -193,7 +200,7 @@ void OpenPageTest::fileOpenTwiceShowsOneDialogWithItsText() {
 
     first->close();
     QTRY_VERIFY(!first);
-    frame.mnuFileOpen->trigger();
+    QVERIFY(FrontDoor::chooseMenu(&frame, Qt::Key_F, Qt::Key_O));
     QVERIFY(frmopen::existing());
     QCOMPARE(frmopen::existing()->pgopen->text(), QStringLiteral("http://"));
 }
@@ -201,11 +208,11 @@ void OpenPageTest::fileOpenTwiceShowsOneDialogWithItsText() {
 void OpenPageTest::openFromFrameOpensInsideFrame() {
     frmMain frame;
     frame.show();
-    frame.mnuFileOpen->trigger();
+    QVERIFY(FrontDoor::chooseMenu(&frame, Qt::Key_F, Qt::Key_O));
     frmopen* dialog = frmopen::existing();
     QVERIFY(dialog);
     dialog->pgopen->setText(QStringLiteral("http://example.org/page"));
-    QTest::mouseClick(dialog->btnopen, Qt::LeftButton);
+    QVERIFY(FrontDoor::click(dialog->btnopen));
 
     const QList<QMdiSubWindow*> children = frame.mdiArea()->subWindowList();
     QCOMPARE(children.size(), 1);
@@ -225,7 +232,7 @@ void OpenPageTest::browseCancelledKeepsText() {
         return QString();
     };
     dialog->pgopen->setText(QStringLiteral("http://kept.example/"));
-    QTest::mouseClick(dialog->Btnbrowse, Qt::LeftButton);
+    QVERIFY(FrontDoor::click(dialog->Btnbrowse));
     QCOMPARE(filters, QStringList{QStringLiteral("All Files (*.html) (*.html)")});
     QCOMPARE(dialog->pgopen->text(), QStringLiteral("http://kept.example/"));
     QVERIFY(dialog->isVisible());
@@ -261,7 +268,7 @@ void OpenPageTest::browseChosenFileGivesFileAddress() {
 
     frmopen* dialog = frmopen::showShared();
     dialog->dlgCommonDialog = [path](const QString&) { return path; };
-    QTest::mouseClick(dialog->Btnbrowse, Qt::LeftButton);
+    QVERIFY(FrontDoor::click(dialog->Btnbrowse));
 
     const QString address = dialog->pgopen->text();
     QCOMPARE(address, expected);
@@ -274,7 +281,7 @@ void OpenPageTest::browseChosenFileGivesFileAddress() {
     }
     // Browse only fills the text box.
     QVERIFY(browserWindows().isEmpty());
-    QTest::mouseClick(dialog->btnopen, Qt::LeftButton);
+    QVERIFY(FrontDoor::click(dialog->btnopen));
     QCOMPARE(browserWindows().size(), 1);
     QCOMPARE(browserWindows().first()->StartingAddress, address);
 }
@@ -294,13 +301,12 @@ void OpenPageTest::browseWithRealFileDialog() {
     QStringList nameFilters;
     ModalAnswer<QFileDialog> answer([&](QFileDialog* files) {
         nameFilters = files->nameFilters();
-        auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (!name)
-            return;
-        name->setText(path);
-        QTest::keyClick(name, Qt::Key_Return);
+        // The file name box has the focus; the path arrives pasted.
+        QGuiApplication::clipboard()->setText(path);
+        FrontDoor::key(files, Qt::Key_V, Qt::ControlModifier);
+        FrontDoor::key(files, Qt::Key_Return);
     });
-    QTest::mouseClick(dialog->Btnbrowse, Qt::LeftButton);
+    QVERIFY(FrontDoor::click(dialog->Btnbrowse));
     QVERIFY(answer.seen());
     QVERIFY(answer.answeredInTime());
     QCOMPARE(nameFilters, QStringList{QStringLiteral("All Files (*.html) (*.html)")});
@@ -310,7 +316,7 @@ void OpenPageTest::browseWithRealFileDialog() {
 
     // Cancelled: the text stays.
     ModalAnswer<QFileDialog> cancel([](QFileDialog* files) { files->reject(); });
-    QTest::mouseClick(dialog->Btnbrowse, Qt::LeftButton);
+    QVERIFY(FrontDoor::click(dialog->Btnbrowse));
     QVERIFY(cancel.seen());
     QVERIFY(cancel.answeredInTime());
     QCOMPARE(dialog->pgopen->text(),

@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include "BrowserWindowProbe.h"
+#include "FrontDoor.h"
 #include "browser/frmBrowser.h"
 #include "shell/frmMain.h"
 #include "shell/frmopen.h"
@@ -57,7 +58,7 @@ void tst_openpage_engine::browsedLocalPageLoadsInTheEngine() {
     auto frame = std::make_unique<frmMain>();
     frame->show();
     QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
-    frame->mnuFileOpen->trigger();
+    QVERIFY(FrontDoor::chooseMenu(frame.get(), Qt::Key_F, Qt::Key_O));
     QPointer<frmopen> dialog = frmopen::existing();
     QVERIFY(dialog);
     QStringList filters;
@@ -65,12 +66,12 @@ void tst_openpage_engine::browsedLocalPageLoadsInTheEngine() {
         filters << filter;
         return path;
     };
-    QTest::mouseClick(dialog->Btnbrowse, Qt::LeftButton);
+    QVERIFY(FrontDoor::click(dialog->Btnbrowse));
     QCOMPARE(filters.size(), 1);
     const QString text = dialog->pgopen->text();
     QVERIFY2(text.startsWith(QLatin1String("file://")), qPrintable(text));
 
-    QTest::mouseClick(dialog->btnopen, Qt::LeftButton);
+    QVERIFY(FrontDoor::click(dialog->btnopen));
     QTRY_VERIFY(!dialog);
     const QList<QMdiSubWindow*> children = frame->mdiArea()->subWindowList();
     QCOMPARE(children.size(), 1);

@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "FrontDoor.h"
 #include "SiteListTools.h"
 #include "browser/frmBrowser.h"
 #include "sitelist/toolbar.h"
@@ -56,16 +57,17 @@ void tst_sitelist_mouse::rightButtonOnEmptyList() {
     QCOMPARE(list->mnuref->text(), QStringLiteral("Refresh"));
     QCOMPARE(list->mnuremove_site->text(), QStringLiteral("Remove site"));
 
-    QTest::mouseClick(list->mnupup, Qt::LeftButton, {},
-                      list->mnupup->actionGeometry(list->mnuopen_site).center());
+    QVERIFY(
+        FrontDoor::click(list->mnupup, list->mnupup->actionGeometry(list->mnuopen_site).center()));
     QTRY_VERIFY(!list->mnupup->isVisible());
     QCOMPARE(browserWindows().size(), 0);
 
     QTest::mousePress(list->webloc->viewport(), Qt::RightButton, {}, QPoint(10, 10));
     QTRY_VERIFY(list->mnupup->isVisible());
     // Either button chooses an item.
-    QTest::mouseClick(list->mnupup, Qt::RightButton, {},
-                      list->mnupup->actionGeometry(list->mnuremove_site).center());
+    QVERIFY(FrontDoor::click(list->mnupup,
+                             list->mnupup->actionGeometry(list->mnuremove_site).center(),
+                             Qt::RightButton));
     QTRY_VERIFY(!list->mnupup->isVisible());
     QCOMPARE(list->siteCount(), 0);
     QCOMPARE(browserWindows().size(), 0);
@@ -80,8 +82,8 @@ void tst_sitelist_mouse::rightButtonKeepsSelection() {
     QVERIFY(list);
     QTreeWidgetItem* first = list->webloc->topLevelItem(0);
     QTreeWidgetItem* third = list->webloc->topLevelItem(2);
-    QTest::mouseClick(list->webloc->viewport(), Qt::LeftButton, {},
-                      list->webloc->visualItemRect(first).center());
+    QVERIFY(
+        FrontDoor::click(list->webloc->viewport(), list->webloc->visualItemRect(first).center()));
     QCOMPARE(list->webloc->selectedItems(), QList<QTreeWidgetItem*>{first});
 
     QTest::mousePress(list->webloc->viewport(), Qt::RightButton, {},
@@ -90,8 +92,8 @@ void tst_sitelist_mouse::rightButtonKeepsSelection() {
     QCOMPARE(list->webloc->selectedItems(), QList<QTreeWidgetItem*>{first});
     QCOMPARE(list->webloc->currentItem(), first);
 
-    QTest::mouseClick(list->mnupup, Qt::LeftButton, {},
-                      list->mnupup->actionGeometry(list->mnuopen_site).center());
+    QVERIFY(
+        FrontDoor::click(list->mnupup, list->mnupup->actionGeometry(list->mnuopen_site).center()));
     const QList<frmBrowser*> opened = browserWindows();
     QCOMPARE(opened.size(), 1);
     QCOMPARE(opened.first()->StartingAddress, QStringLiteral("http://a.test/"));
@@ -104,10 +106,7 @@ void tst_sitelist_mouse::doubleClickOpensSelectedEntry() {
     toolbar* list = shownList();
     QVERIFY(list);
     const QRect second = list->webloc->visualItemRect(list->webloc->topLevelItem(1));
-    // A double-click reaches the window as a click followed by the double-click
-    // event; QTest sends only the latter.
-    QTest::mouseClick(list->webloc->viewport(), Qt::LeftButton, {}, second.center());
-    QTest::mouseDClick(list->webloc->viewport(), Qt::LeftButton, {}, second.center());
+    QVERIFY(FrontDoor::doubleClick(list->webloc->viewport(), second.center()));
 
     const QList<frmBrowser*> opened = browserWindows();
     QCOMPARE(opened.size(), 1);
@@ -124,12 +123,15 @@ void tst_sitelist_mouse::doubleClickWithoutSelection() {
     const QRect only = list->webloc->visualItemRect(list->webloc->topLevelItem(0));
     // Below the last entry: nothing gets selected, so nothing opens.
     const QPoint below(only.center().x(), only.bottom() + 3 * only.height());
-    QTest::mouseClick(list->webloc->viewport(), Qt::LeftButton, {}, below);
-    QTest::mouseDClick(list->webloc->viewport(), Qt::LeftButton, {}, below);
+    QVERIFY(FrontDoor::doubleClick(list->webloc->viewport(), below));
     QVERIFY(list->webloc->selectedItems().isEmpty());
     QCOMPARE(browserWindows().size(), 0);
-    // Nor do the menu commands.
-    list->mnuopen_site->trigger();
+    // Nor does the menu's Open Site.
+    QVERIFY(FrontDoor::click(list->webloc->viewport(), below, Qt::RightButton));
+    QTRY_VERIFY(list->mnupup->isVisible());
+    QVERIFY(
+        FrontDoor::click(list->mnupup, list->mnupup->actionGeometry(list->mnuopen_site).center()));
+    QTRY_VERIFY(!list->mnupup->isVisible());
     QCOMPARE(browserWindows().size(), 0);
 }
 

@@ -10,8 +10,10 @@
 #include <QTimer>
 #include <QToolBar>
 
-// Reaches inside a browser window for tests: its controls, its state and
-// its handlers, as the window's own code sees them.
+// Reaches inside a browser window for tests: its controls and its state,
+// as the window's own code sees them, and the busy timer's tick. Anything a
+// user does goes through FrontDoor; anything the engine does, through the
+// scripted engine's signals.
 class BrowserWindowProbe {
 public:
     explicit BrowserWindowProbe(frmBrowser* window) : w(window) {}
@@ -47,16 +49,11 @@ public:
         return shown;
     }
 
+    // The busy timer's tick, at the test's pace rather than every 5 ms.
     void tick(int times = 1) const {
         for (int i = 0; i < times; ++i)
             w->timTimer_Timer();
     }
-    void clickButton(QAction* button) const { w->tbToolBar_ButtonClick(button); }
-    void progressChange(int progress, int progressMax) const {
-        w->brwWebBrowser_ProgressChange(progress, progressMax);
-    }
-    void downloadComplete() const { w->brwWebBrowser_DownloadComplete(); }
-    void resizeRule() const { w->Form_Resize(); }
 
 private:
     frmBrowser* w;

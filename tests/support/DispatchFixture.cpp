@@ -4,6 +4,7 @@
 
 #include "AudioFiles.h"
 #include "BrowserWindowProbe.h"
+#include "FrontDoor.h"
 #include "RecordedPrompts.h"
 #include "WebEnginePageTools.h"
 #include "browser/RealAudioControl.h"
@@ -16,7 +17,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QLineEdit>
 #include <QTest>
 
 const QString DispatchFixture::asked =
@@ -219,11 +219,9 @@ void DispatchFixture::closeAudioWindow() {
 }
 
 void DispatchFixture::typeAddress(frmBrowser* window, const QString& text, bool enter) {
-    QLineEdit* edit = BrowserWindowProbe(window).addressBox()->lineEdit();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
+    QVERIFY(FrontDoor::typeAddress(BrowserWindowProbe(window).addressBox(), text));
     if (enter)
-        QTest::keyClick(edit, Qt::Key_Return);
+        FrontDoor::key(window, Qt::Key_Return);
 }
 
 bool DispatchFixture::clickInFrame(BrowserEngine* engine, const QString& selector) {
@@ -244,6 +242,5 @@ bool DispatchFixture::clickInFrame(BrowserEngine* engine, const QString& selecto
         return false;
     const QPoint at(qRound(xy[0].toDouble()), qRound(xy[1].toDouble()));
     QTest::mouseMove(input, at);
-    QTest::mouseClick(input, Qt::LeftButton, {}, at);
-    return true;
+    return FrontDoor::click(input, at);
 }

@@ -80,7 +80,8 @@ public:
     // The clip address of the audio window; empty when there is none.
     static QString audioSource();
     static void closeAudioWindow();
-    // Types into the address box with real key events, then presses Enter.
+    // Alt+A, then the text and Enter, all through the window's top level as
+    // a user types them.
     static void typeAddress(frmBrowser* window, const QString& text, bool enter = true);
     // A real mouse click on an element inside the page's first iframe.
     static bool clickInFrame(BrowserEngine* engine, const QString& selector);

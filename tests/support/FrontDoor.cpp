@@ -1,6 +1,9 @@
 #include "FrontDoor.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -9,6 +12,11 @@ namespace FrontDoor {
 
 QWindow* topLevel(QWidget* widget) {
     return widget->window()->windowHandle();
+}
+
+bool activate(QWidget* widget) {
+    widget->window()->activateWindow();
+    return QTest::qWaitForWindowActive(widget->window());
 }
 
 void key(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers) {
@@ -31,13 +39,94 @@ void type(QWidget* widget, const QString& text) {
     }
 }
 
-bool typeAddress(QWidget* box, const QString& text) {
+namespace {
+
+bool focusBox(QWidget* box) {
     key(box, Qt::Key_A, Qt::AltModifier);
     if (!QTest::qWaitFor([box] { return box->hasFocus(); }, 2000))
         return false;
     key(box, Qt::Key_A, Qt::ControlModifier);
     key(box, Qt::Key_Backspace);
+    return true;
+}
+
+} // namespace
+
+bool typeAddress(QWidget* box, const QString& text) {
+    if (!focusBox(box))
+        return false;
     type(box, text);
+    return true;
+}
+
+bool pasteAddress(QWidget* box, const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    if (!focusBox(box))
+        return false;
+    key(box, Qt::Key_V, Qt::ControlModifier);
+    return true;
+}
+
+bool chooseFromList(QComboBox* box, int index) {
+    key(box, Qt::Key_Down, Qt::AltModifier);
+    if (!QTest::qWaitFor([box] { return box->view()->isVisible(); }, 2000))
+        return false;
+    // The list opens on the box's current entry and has the keyboard now.
+    QWidget* list = box->view();
+    const int from = qMax(0, box->currentIndex());
+    for (int i = from; i < index; ++i)
+        key(list, Qt::Key_Down);
+    for (int i = index; i < from; ++i)
+        key(list, Qt::Key_Up);
+    key(list, Qt::Key_Return);
+    return true;
+}
+
+bool chooseMenu(QWidget* window, Qt::Key menu, Qt::Key item) {
+    key(window, menu, Qt::AltModifier);
+    if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000))
+        return false;
+    key(QApplication::activePopupWidget(), item);
+    return true;
+}
+
+QWidget* widgetAt(QWidget* widget, QPoint pos) {
+    QWidget* top = widget->window();
+    QWidget* under = top->childAt(widget->mapTo(top, pos));
+    return under ? under : top;
+}
+
+namespace {
+
+QWidget* target(QWidget* widget, QPoint& pos) {
+    if (pos.isNull())
+        pos = widget->rect().center();
+    QWidget* under = widgetAt(widget, pos);
+    if (under != widget && !widget->isAncestorOf(under)) {
+        qWarning("%s is covered by %s at (%d, %d)", widget->metaObject()->className(),
+                 under->metaObject()->className(), pos.x(), pos.y());
+        return nullptr;
+    }
+    pos = under->mapFrom(widget->window(), widget->mapTo(widget->window(), pos));
+    return under;
+}
+
+} // namespace
+
+bool click(QWidget* widget, QPoint pos, Qt::MouseButton button) {
+    QWidget* under = target(widget, pos);
+    if (!under)
+        return false;
+    QTest::mouseClick(under, button, {}, pos);
+    return true;
+}
+
+bool doubleClick(QWidget* widget, QPoint pos) {
+    QWidget* under = target(widget, pos);
+    if (!under)
+        return false;
+    QTest::mouseClick(under, Qt::LeftButton, {}, pos);
+    QTest::mouseDClick(under, Qt::LeftButton, {}, pos);
     return true;
 }
 

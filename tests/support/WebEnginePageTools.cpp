@@ -1,5 +1,6 @@
 #include "WebEnginePageTools.h"
 
+#include "FrontDoor.h"
 #include "browser/WebEngine.h"
 
 #include <QElapsedTimer>
@@ -56,8 +57,7 @@ bool click(BrowserEngine* engine, const QString& selector) {
     if (at.isNull() || !input)
         return false;
     QTest::mouseMove(input, at);
-    QTest::mouseClick(input, Qt::LeftButton, {}, at);
-    return true;
+    return FrontDoor::click(input, at);
 }
 
 } // namespace WebEnginePageTools
