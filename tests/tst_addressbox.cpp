@@ -141,10 +141,12 @@ private slots:
             QStringLiteral("/slow"),
             HttpServer::Response{200, "text/html; charset=utf-8", page("Slow page"), 1500, {}});
         m_server->route(QStringLiteral("/song.RAM"), page("Capital RAM"));
-        m_server->route(QStringLiteral("/links.html"),
-                        QByteArray("<html><head><title>Links</title></head><body>"
-                                   "<a id=l href='/page.html' style='font-size:60px'>the page</a>"
-                                   "</body></html>"));
+        // Clear of the site list window, which lies over the page's left edge.
+        m_server->route(
+            QStringLiteral("/links.html"),
+            QByteArray("<html><head><title>Links</title></head><body style='margin-left:260px'>"
+                       "<a id=l href='/page.html' style='font-size:60px'>the page</a>"
+                       "</body></html>"));
     }
 
     void init() {

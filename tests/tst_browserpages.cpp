@@ -83,17 +83,22 @@ private slots:
         m_server->route(
             QStringLiteral("/slow"),
             HttpServer::Response{200, "text/html", "<title>Slow</title>slow", 1500, {}});
-        m_server->route(QStringLiteral("/blank"),
-                        QByteArray("<html><head><title>Blank</title></head><body>"
-                                   "<a id=l target=_blank href='/b' style='font-size:60px'>"
-                                   "new window</a></body></html>"));
-        m_server->route(QStringLiteral("/popups"),
-                        QByteArray("<html><head><title>Popups</title><script>"
-                                   "window.onload = function() {"
-                                   " for (let i = 0; i < 50; ++i) window.open('/b?' + i);"
-                                   " document.title = 'tried'; };"
-                                   "</script></head><body><a id=l target=_blank href='/a'"
-                                   " style='font-size:60px'>control</a></body></html>"));
+        // Links lie right of the left edge of the page, which the site list
+        // window covers once it has shown itself.
+        m_server->route(
+            QStringLiteral("/blank"),
+            QByteArray("<html><head><title>Blank</title></head><body style='margin-left:260px'>"
+                       "<a id=l target=_blank href='/b' style='font-size:60px'>"
+                       "new window</a></body></html>"));
+        m_server->route(
+            QStringLiteral("/popups"),
+            QByteArray(
+                "<html><head><title>Popups</title><script>"
+                "window.onload = function() {"
+                " for (let i = 0; i < 50; ++i) window.open('/b?' + i);"
+                " document.title = 'tried'; };"
+                "</script></head><body style='margin-left:260px'><a id=l target=_blank href='/a'"
+                " style='font-size:60px'>control</a></body></html>"));
     }
 
     void init() {
@@ -122,6 +127,12 @@ private slots:
         QTRY_COMPARE(probe.shownPicture(), 2);
         QVERIFY(probe.progressBar()->isHidden());
         QVERIFY(window->isVisible());
+        // The address band lies under the page, not over its top edge.
+        QWidget* page = inputWidget(probe.engine());
+        QVERIFY(page);
+        const QPoint topEdge(page->width() / 2, 1);
+        QVERIFY(FrontDoor::widgetAt(page, topEdge) == page ||
+                page->isAncestorOf(FrontDoor::widgetAt(page, topEdge)));
         QCOMPARE(qobject_cast<QMdiSubWindow*>(window->parentWidget())->windowState() &
                      Qt::WindowMaximized,
                  Qt::WindowMaximized);

@@ -114,6 +114,10 @@ void frmBrowser::buildControls() {
 
     brwWebBrowser = m_engine->widget();
     brwWebBrowser->setParent(this);
+    // The real engine made its view a child of this window before the
+    // address band existed, which left the band stacked over the top of the
+    // page: clicks there never reached the page.
+    brwWebBrowser->raise();
     at(brwWebBrowser, 0, kEngineTop, kEngineWidth, kEngineHeight);
 
     loadprog = new QProgressBar(this);

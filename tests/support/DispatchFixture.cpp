@@ -40,17 +40,20 @@ void DispatchFixture::startServer() {
         return HttpServer::Response{200, "audio/x-pn-realaudio", list, 0, {}};
     });
 
-    servePage(QStringLiteral("/links"),
-              "<html><head><title>Links</title></head><body style='font-size:40px'>"
-              "<p><a id=ram href='/song.ram'>song</a></p>"
-              "<p><a id=camera href='/camera'>camera</a></p>"
-              "<p><a id=pluginCamera href='plugin://camera'>plug-in camera</a></p>"
-              "<p><a id=capsRAM href='/songRAM'>RAM</a></p>"
-              "<p><a id=raSlash href='/clip.ra/'>ra slash</a></p>"
-              "<p><a id=player href='plugin://player'>player</a></p>"
-              "<p><a id=abc href='plugin://abc'>abc</a></p>"
-              "<p><a id=page href='/b'>page b</a></p>"
-              "</body></html>");
+    // Links lie right of the left edge of the page, which the site list
+    // window covers once it has shown itself.
+    servePage(
+        QStringLiteral("/links"),
+        "<html><head><title>Links</title></head><body style='font-size:40px;margin-left:260px'>"
+        "<p><a id=ram href='/song.ram'>song</a></p>"
+        "<p><a id=camera href='/camera'>camera</a></p>"
+        "<p><a id=pluginCamera href='plugin://camera'>plug-in camera</a></p>"
+        "<p><a id=capsRAM href='/songRAM'>RAM</a></p>"
+        "<p><a id=raSlash href='/clip.ra/'>ra slash</a></p>"
+        "<p><a id=player href='plugin://player'>player</a></p>"
+        "<p><a id=abc href='plugin://abc'>abc</a></p>"
+        "<p><a id=page href='/b'>page b</a></p>"
+        "</body></html>");
     servePage(QStringLiteral("/b"),
               "<html><head><title>Page B</title></head><body>B</body></html>");
     servePage(QStringLiteral("/songRAM"), "<html><head><title>Song RAM</title></head></html>");
@@ -68,7 +71,8 @@ void DispatchFixture::startServer() {
               "<html><head><title>Iframe plugin</title></head><body>"
               "<iframe src='plugin://abc'></iframe></body></html>");
     servePage(QStringLiteral("/iframe-links"),
-              "<html><head><title>Iframe links</title></head><body style='font-size:40px'>"
+              "<html><head><title>Iframe links</title></head>"
+              "<body style='font-size:40px;margin-left:260px'>"
               "<p><a id=toFrame target=inner href='/target-clip.raw'>into the frame</a></p>"
               "<iframe name=inner src='/inner' style='width:600px;height:300px'></iframe>"
               "</body></html>");
@@ -237,10 +241,8 @@ bool DispatchFixture::clickInFrame(BrowserEngine* engine, const QString& selecto
                 "         o.top + f.clientTop + r.top + r.height / 2]; })()")
                 .arg(selector))
             .toList();
-    QWidget* input = WebEnginePageTools::inputWidget(engine);
-    if (xy.size() != 2 || !input)
+    if (xy.size() != 2)
         return false;
-    const QPoint at(qRound(xy[0].toDouble()), qRound(xy[1].toDouble()));
-    QTest::mouseMove(input, at);
-    return FrontDoor::click(input, at);
+    return WebEnginePageTools::clickAt(engine,
+                                       QPoint(qRound(xy[0].toDouble()), qRound(xy[1].toDouble())));
 }

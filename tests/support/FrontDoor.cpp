@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -90,6 +92,23 @@ bool chooseMenu(QWidget* window, Qt::Key menu, Qt::Key item) {
     return true;
 }
 
+bool bringToFront(QWidget* widget) {
+    QMdiSubWindow* sub = nullptr;
+    for (QWidget* w = widget; w && !sub; w = w->parentWidget())
+        sub = qobject_cast<QMdiSubWindow*>(w);
+    if (!sub || !sub->mdiArea())
+        return false;
+    // The menu numbers the shown child windows in the order they were made.
+    QList<QMdiSubWindow*> shown = sub->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    shown.removeIf([](const QMdiSubWindow* w) { return w->isHidden(); });
+    const int number = shown.indexOf(sub) + 1;
+    if (number < 1 || number > 9)
+        return false;
+    if (!chooseMenu(sub->mdiArea(), Qt::Key_W, Qt::Key(Qt::Key_0 + number)))
+        return false;
+    return QTest::qWaitFor([sub] { return sub->mdiArea()->activeSubWindow() == sub; }, 2000);
+}
+
 QWidget* widgetAt(QWidget* widget, QPoint pos) {
     QWidget* top = widget->window();
     QWidget* under = top->childAt(widget->mapTo(top, pos));
@@ -103,8 +122,11 @@ QWidget* target(QWidget* widget, QPoint& pos) {
         pos = widget->rect().center();
     QWidget* under = widgetAt(widget, pos);
     if (under != widget && !widget->isAncestorOf(under)) {
-        qWarning("%s is covered by %s at (%d, %d)", widget->metaObject()->className(),
-                 under->metaObject()->className(), pos.x(), pos.y());
+        const QRect where(under->mapTo(widget->window(), QPoint(0, 0)), under->size());
+        qWarning("%s is covered by %s (in %s, at %d,%d %dx%d of the window) at (%d, %d)",
+                 widget->metaObject()->className(), under->metaObject()->className(),
+                 under->parentWidget() ? under->parentWidget()->metaObject()->className() : "-",
+                 where.x(), where.y(), where.width(), where.height(), pos.x(), pos.y());
         return nullptr;
     }
     pos = under->mapFrom(widget->window(), widget->mapTo(widget->window(), pos));

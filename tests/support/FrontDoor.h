@@ -49,6 +49,12 @@ bool chooseFromList(QComboBox* box, int index);
 // menu opened.
 bool chooseMenu(QWidget* window, Qt::Key menu, Qt::Key item);
 
+// Brings the frame's child window that holds `widget` to the front with
+// the frame's Window menu (Alt+W and the window's number), as a user does
+// when another child window lies over it. Returns false when `widget` is
+// not in a child window or the menu did not take it there.
+bool bringToFront(QWidget* widget);
+
 // The widget a pointer at `pos` (in `widget`'s coordinates) is over.
 QWidget* widgetAt(QWidget* widget, QPoint pos);
 

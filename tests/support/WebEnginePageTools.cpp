@@ -51,13 +51,20 @@ QWidget* inputWidget(BrowserEngine* engine) {
     return view ? view->focusProxy() : nullptr;
 }
 
-bool click(BrowserEngine* engine, const QString& selector) {
-    const QPoint at = elementCentre(engine, selector);
+bool clickAt(BrowserEngine* engine, QPoint at) {
     QWidget* input = inputWidget(engine);
-    if (at.isNull() || !input)
+    if (!input)
         return false;
+    QWidget* under = FrontDoor::widgetAt(input, at);
+    if (under != input && !input->isAncestorOf(under))
+        FrontDoor::bringToFront(input);
     QTest::mouseMove(input, at);
     return FrontDoor::click(input, at);
+}
+
+bool click(BrowserEngine* engine, const QString& selector) {
+    const QPoint at = elementCentre(engine, selector);
+    return !at.isNull() && clickAt(engine, at);
 }
 
 } // namespace WebEnginePageTools

@@ -24,8 +24,13 @@ QPoint elementCentre(BrowserEngine* engine, const QString& selector);
 // The widget that takes the view's input events.
 QWidget* inputWidget(BrowserEngine* engine);
 
-// A left click with the mouse at the element's centre; false if the element
-// or the view's input widget is missing.
+// A left click with the mouse at `at` in the view, after the pointer moved
+// there. A child window of the frame lying over the page (the site list
+// shows itself at the first completed page) is first sent back as a user
+// does it. False when the view's input widget is missing or still covered.
+bool clickAt(BrowserEngine* engine, QPoint at);
+
+// The same at the element's centre; false if the element is missing.
 bool click(BrowserEngine* engine, const QString& selector);
 
 } // namespace WebEnginePageTools
