@@ -5,11 +5,14 @@
 // windows exist, the screen), what the server received and what
 // skyloft-settings reads back once the program has ended.
 
+#include "AudioFiles.h"
 #include "HttpServer.h"
 #include "WaitUntil.h"
 #include "userroads/XDesktop.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <csignal>
@@ -71,17 +74,68 @@ private slots:
 
     void typedAddressLoads_data();
     void typedAddressLoads();
+    void linkAndHistory();
+    void newWindowsFromPages();
+    void choiceFromAddressList();
+    void mediaAddressPlays_data();
+    void mediaAddressPlays();
+    void plugInAddress();
+    void siteListOpensSites();
+    void frameMenus();
+    void exitStoresSitesAndPlacement_data();
+    void exitStoresSitesAndPlacement();
 
 private:
+    // A frame large enough that nothing the roads click is hidden.
+    static void roomyFrame(SkyloftRun& run);
+    static bool enterAddress(SkyloftRun& run, const QString& text,
+                             const QString& enterKey = QStringLiteral("Return"));
+    // A page that is one link over the whole window.
+    static QByteArray linkPage(const QString& title, const QString& href,
+                               const QString& target = QString());
+    static QPoint onFrame(SkyloftRun& run, QPoint relative);
+    // Lets anything that a page or a key might still set off arrive before
+    // a road checks that it did not happen, or happened only once.
+    static void settle() { QTest::qWait(1000); }
+
     XServer m_x;
     HttpServer m_server;
 };
+
+void TestUserRoads::roomyFrame(SkyloftRun& run) {
+    const QStringList placement{QStringLiteral("MainLeft"),   QStringLiteral("0"),
+                                QStringLiteral("MainTop"),    QStringLiteral("0"),
+                                QStringLiteral("MainWidth"),  QStringLiteral("15000"),
+                                QStringLiteral("MainHeight"), QStringLiteral("11250")};
+    for (int i = 0; i < placement.size(); i += 2)
+        run.settings(
+            {QStringLiteral("set"), QStringLiteral("Settings"), placement[i], placement[i + 1]});
+}
+
+bool TestUserRoads::enterAddress(SkyloftRun& run, const QString& text, const QString& enterKey) {
+    return run.key(QStringLiteral("alt+a ctrl+a")) && run.type(text) && run.key(enterKey);
+}
+
+QByteArray TestUserRoads::linkPage(const QString& title, const QString& href,
+                                   const QString& target) {
+    const QString targetAttribute =
+        target.isEmpty() ? QString() : QStringLiteral(" target=\"%1\"").arg(target);
+    return page(title, QStringLiteral("<a href=\"%1\"%2 style=\"position:fixed;left:0;top:0;"
+                                      "width:100%;height:100%;display:block\">%3</a>")
+                           .arg(href, targetAttribute, title));
+}
+
+QPoint TestUserRoads::onFrame(SkyloftRun& run, QPoint relative) {
+    const std::optional<XWindow> f = run.frame();
+    return f ? f->geometry.topLeft() + relative : QPoint(-1, -1);
+}
 
 void TestUserRoads::initTestCase() {
     QVERIFY2(m_x.start(), qPrintable(m_x.error()));
 }
 
 void TestUserRoads::cleanupTestCase() {
+    FrameLayout::release();
     m_x.stop();
 }
 
@@ -125,6 +179,287 @@ void TestUserRoads::typedAddressLoads() {
     QVERIFY(run.key(QStringLiteral("alt+f x")));
     QVERIFY2(run.waitForExit(kExitMs), qPrintable(run.log()));
     QVERIFY2(storedSites(run).contains(typed), qPrintable(storedSites(run).join(QLatin1Char(' '))));
+}
+
+// A link clicked, then the Back and Forward buttons, Alt+Left and F5 on the
+// page: each shows the page it should, and F5 fetches the page again.
+void TestUserRoads::linkAndHistory() {
+    m_server.route(QStringLiteral("/history-a"),
+                   linkPage(QStringLiteral("History A"), QStringLiteral("/history-b")));
+    m_server.route(QStringLiteral("/history-b"), page(QStringLiteral("History B")));
+    SkyloftRun run(m_x);
+    roomyFrame(run);
+    QVERIFY2(run.start(), qPrintable(run.log()));
+    QVERIFY(enterAddress(run, m_server.address(QStringLiteral("/history-a"))));
+    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("History A")), kLoadMs), evidence(run));
+
+    const QSize frameSize = run.frame()->geometry.size();
+    QVERIFY(run.click(onFrame(run, FrameLayout::pageArea(frameSize))));
+    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("History B")), kLoadMs), evidence(run));
+    QCOMPARE(m_server.hits(QStringLiteral("/history-b")), 1);
+
+    QVERIFY(run.click(onFrame(run, FrameLayout::toolbarButton(QStringLiteral("Back")))));
+    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("History A")), kLoadMs), evidence(run));
+    QVERIFY(run.click(onFrame(run, FrameLayout::toolbarButton(QStringLiteral("Forward")))));
+    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("History B")), kLoadMs), evidence(run));
+
+    // The page has had the focus since its link was clicked; the toolbar
+    // buttons do not take it.
+    QVERIFY(run.key(QStringLiteral("alt+Left")));
+    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("History A")), kLoadMs), evidence(run));
+    const int before = m_server.hits(QStringLiteral("/history-a"));
+    QVERIFY(run.key(QStringLiteral("F5")));
+    QVERIFY2(
+        waitUntil([&] { return m_server.hits(QStringLiteral("/history-a")) > before; }, kLoadMs),
+        evidence(run));
+    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("History A")), kLoadMs), evidence(run));
+    settle();
+    QCOMPARE(m_server.hits(QStringLiteral("/history-a")), before + 1);
+}
+
+// A link with target=_blank that the user clicks opens exactly one new
+// window at its address; a page that calls window.open in a loop as it
+// loads, with no click, opens none.
+void TestUserRoads::newWindowsFromPages() {
+    m_server.route(
+        QStringLiteral("/popups"),
+        page(QStringLiteral("Popups"), QStringLiteral("<script>for (let i = 0; i < 5; ++i) "
+                                                      "window.open('/popup-spam?' + i);"
+                                                      "fetch('/popups-done');</script>")));
+    m_server.route(QStringLiteral("/popup-spam"), page(QStringLiteral("Spam")));
+    m_server.route(QStringLiteral("/popups-done"), QByteArray("done"));
+    m_server.route(QStringLiteral("/blank-link"),
+                   linkPage(QStringLiteral("Blank Link"), QStringLiteral("/blank-target"),
+                            QStringLiteral("_blank")));
+    m_server.route(QStringLiteral("/blank-target"), page(QStringLiteral("Blank Target")));
+    SkyloftRun run(m_x);
+    roomyFrame(run);
+    QVERIFY2(run.start(), qPrintable(run.log()));
+
+    QVERIFY(enterAddress(run, m_server.address(QStringLiteral("/popups"))));
+    QVERIFY2(waitUntil([&] { return m_server.hits(QStringLiteral("/popups-done")) == 1; }, kLoadMs),
+             evidence(run));
+    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("Popups")), kLoadMs), evidence(run));
+    settle();
+    QCOMPARE(m_server.hits(QStringLiteral("/popup-spam")), 0);
+    QCOMPARE(run.frameTitle(), inFrame(QStringLiteral("Popups")));
+
+    QVERIFY(enterAddress(run, m_server.address(QStringLiteral("/blank-link"))));
+    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("Blank Link")), kLoadMs), evidence(run));
+    QVERIFY(run.click(onFrame(run, FrameLayout::pageArea(run.frame()->geometry.size()))));
+    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("Blank Target")), kLoadMs),
+             evidence(run));
+    settle();
+    QCOMPARE(m_server.hits(QStringLiteral("/blank-target")), 1);
+}
+
+// Alt+Down opens the address list, an arrow key picks the page before,
+// Enter loads it, once.
+void TestUserRoads::choiceFromAddressList() {
+    m_server.route(QStringLiteral("/list-first"), page(QStringLiteral("List First")));
+    m_server.route(QStringLiteral("/list-second"), page(QStringLiteral("List Second")));
+    SkyloftRun run(m_x);
+    roomyFrame(run);
+    QVERIFY2(run.start(), qPrintable(run.log()));
+    QVERIFY(enterAddress(run, m_server.address(QStringLiteral("/list-first"))));
+    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("List First")), kLoadMs), evidence(run));
+    QVERIFY(enterAddress(run, m_server.address(QStringLiteral("/list-second"))));
+    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("List Second")), kLoadMs), evidence(run));
+
+    // The list holds the second page, the first, the home page: the entry
+    // below the shown one is the first page.
+    QVERIFY(run.key(QStringLiteral("alt+a alt+Down")));
+    QVERIFY(run.key(QStringLiteral("Down Return")));
+    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("List First")), kLoadMs), evidence(run));
+    settle();
+    QCOMPARE(m_server.hits(QStringLiteral("/list-first")), 2);
+    QCOMPARE(m_server.hits(QStringLiteral("/list-second")), 1);
+}
+
+// A RealAudio metafile address, from a link or typed: the audio window
+// plays its first entry; the server is asked for the list and the entry.
+void TestUserRoads::mediaAddressPlays_data() {
+    QTest::addColumn<bool>("typed");
+    QTest::newRow("link") << false;
+    QTest::newRow("typed") << true;
+}
+
+void TestUserRoads::mediaAddressPlays() {
+    QFETCH(bool, typed);
+    const QString list = typed ? QStringLiteral("/typed.ram") : QStringLiteral("/linked.ram");
+    const QString entry =
+        typed ? QStringLiteral("/typed-tone.wav") : QStringLiteral("/linked-tone.wav");
+    m_server.route(list,
+                   HttpServer::Response{200,
+                                        "audio/x-pn-realaudio",
+                                        (m_server.address(entry) + QStringLiteral("\r\n")).toUtf8(),
+                                        0,
+                                        {}});
+    m_server.route(entry, AudioFiles::servedWithRanges(AudioFiles::wav(60), "audio/wav"));
+    m_server.route(QStringLiteral("/media-link"), linkPage(QStringLiteral("Media Link"), list));
+    SkyloftRun run(m_x);
+    roomyFrame(run);
+    QVERIFY2(run.start(), qPrintable(run.log()));
+    QVERIFY2(!screenShowsText(m_x.screenshot(), QStringLiteral("Playing")), evidence(run));
+    if (typed) {
+        QVERIFY(enterAddress(run, m_server.address(list)));
+    } else {
+        QVERIFY(enterAddress(run, m_server.address(QStringLiteral("/media-link"))));
+        QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("Media Link")), kLoadMs),
+                 evidence(run));
+        QVERIFY(run.click(onFrame(run, FrameLayout::pageArea(run.frame()->geometry.size()))));
+    }
+    QVERIFY2(waitUntil([&] { return m_server.hits(entry) > 0; }, kLoadMs), evidence(run));
+    QCOMPARE(m_server.hits(list), 1);
+    // The audio window's status line.
+    QVERIFY2(waitUntil(
+                 [&] {
+                     QTest::qWait(200);
+                     return screenShowsText(m_x.screenshot(), QStringLiteral("Playing"));
+                 },
+                 kLoadMs),
+             evidence(run));
+}
+
+// A typed plug-in address starts its registered program once, with no
+// argument and no shell between (a shell would expand the $ in its name);
+// with "none" registered, the download question comes up instead.
+void TestUserRoads::plugInAddress() {
+    SkyloftRun run(m_x);
+    roomyFrame(run);
+    const QString program = run.profilePath(QStringLiteral("plug$HOME"));
+    const QString marker = run.profilePath(QStringLiteral("marker"));
+    {
+        QFile script(program);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho \"$#\" >> \"$(dirname \"$0\")/marker\"\n");
+        script.close();
+        QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner));
+    }
+    QCOMPARE(run.settings({QStringLiteral("set"), QStringLiteral("Plugin"),
+                           QStringLiteral("plugin://run-it"), program}),
+             0);
+    QCOMPARE(run.settings({QStringLiteral("set"), QStringLiteral("Plugin"),
+                           QStringLiteral("plugin://ask-me"), QStringLiteral("none")}),
+             0);
+    QVERIFY2(run.start(), qPrintable(run.log()));
+
+    QVERIFY(enterAddress(run, QStringLiteral("plugin://run-it")));
+    QVERIFY2(waitUntil([&] { return QFileInfo(marker).size() > 0; }, kLoadMs), evidence(run));
+    settle();
+    QFile ran(marker);
+    QVERIFY(ran.open(QIODevice::ReadOnly));
+    QCOMPARE(ran.readAll(), QByteArray("0\n"));
+    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("Plugin")), kLoadMs), evidence(run));
+
+    QVERIFY(enterAddress(run, QStringLiteral("plugin://ask-me")));
+    QVERIFY2(run.waitForWindow(QStringLiteral("Plugin"), true, kLoadMs), evidence(run));
+    QVERIFY(run.key(QStringLiteral("Escape")));
+    QVERIFY2(run.waitForWindow(QStringLiteral("Plugin"), false, kLoadMs), evidence(run));
+}
+
+// An entry of the "Web Tool" site list opens in a new window, by a
+// double-click and by its popup menu's "Open Site".
+void TestUserRoads::siteListOpensSites() {
+    const QString site = QStringLiteral("/site-entry");
+    m_server.route(site, page(QStringLiteral("Site Entry")));
+    SkyloftRun run(m_x);
+    roomyFrame(run);
+    run.settings({QStringLiteral("set"), QStringLiteral("toolbar"), QStringLiteral("count"),
+                  QStringLiteral("1")});
+    run.settings({QStringLiteral("set"), QStringLiteral("toolbar"), QStringLiteral("1"),
+                  m_server.address(site)});
+    QVERIFY2(run.start(), qPrintable(run.log()));
+    const QPoint entry = onFrame(run, FrameLayout::firstSiteEntry());
+
+    QVERIFY(run.click(entry, 1, 2));
+    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("Site Entry")), kLoadMs), evidence(run));
+    QCOMPARE(m_server.hits(site), 1);
+
+    // The new window covers the list; View > Toolbar twice brings it back.
+    QVERIFY(run.key(QStringLiteral("alt+v t")));
+    QVERIFY(run.key(QStringLiteral("alt+v t")));
+    QVERIFY(run.click(entry));
+    QVERIFY(run.click(entry, 3));
+    QVERIFY(run.key(QStringLiteral("Down Return")));
+    QVERIFY2(waitUntil([&] { return m_server.hits(site) == 2; }, kLoadMs), evidence(run));
+    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("Site Entry")), kLoadMs), evidence(run));
+    settle();
+    QCOMPARE(m_server.hits(site), 2);
+}
+
+// File > New, File > Open with a typed address, Window > Tile Horizontal,
+// Help > About closed with Enter and with Esc, all from the keyboard.
+void TestUserRoads::frameMenus() {
+    m_server.route(QStringLiteral("/menu-first"), page(QStringLiteral("Menu First")));
+    m_server.route(QStringLiteral("/menu-open"), page(QStringLiteral("Menu Open")));
+    SkyloftRun run(m_x);
+    roomyFrame(run);
+    QVERIFY2(run.start(), qPrintable(run.log()));
+    QVERIFY(enterAddress(run, m_server.address(QStringLiteral("/menu-first"))));
+    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("Menu First")), kLoadMs), evidence(run));
+
+    QVERIFY(run.key(QStringLiteral("alt+f n")));
+    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("Skyloft")), kLoadMs), evidence(run));
+
+    QVERIFY(run.key(QStringLiteral("alt+f o")));
+    QVERIFY2(run.waitForWindow(QStringLiteral("Open Page"), true, kLoadMs), evidence(run));
+    QVERIFY(run.key(QStringLiteral("ctrl+a")));
+    QVERIFY(run.type(m_server.address(QStringLiteral("/menu-open"))));
+    QVERIFY(run.key(QStringLiteral("alt+o")));
+    QVERIFY2(run.waitForWindow(QStringLiteral("Open Page"), false, kLoadMs), evidence(run));
+    QVERIFY(run.focusFrame());
+    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("Menu Open")), kLoadMs), evidence(run));
+    QCOMPARE(m_server.hits(QStringLiteral("/menu-open")), 1);
+
+    // Tiled, no child window is maximized: the frame's name stands alone.
+    QVERIFY(run.key(QStringLiteral("alt+w h")));
+    QVERIFY2(run.waitForFrameTitle(QStringLiteral("Skyloft"), kLoadMs), evidence(run));
+
+    for (const QString& closeKey : {QStringLiteral("Return"), QStringLiteral("Escape")}) {
+        QVERIFY(run.key(QStringLiteral("alt+h a")));
+        QVERIFY2(run.waitForWindow(QStringLiteral("About Skyloft"), true, kLoadMs), evidence(run));
+        QVERIFY(run.key(closeKey));
+        QVERIFY2(run.waitForWindow(QStringLiteral("About Skyloft"), false, kLoadMs), evidence(run));
+        QVERIFY(run.focusFrame());
+    }
+}
+
+// However the program is ended, File > Exit or SIGTERM, the site list and
+// the frame's placement, as the desktop last set it, are in the store.
+void TestUserRoads::exitStoresSitesAndPlacement_data() {
+    QTest::addColumn<bool>("bySignal");
+    QTest::newRow("File > Exit") << false;
+    QTest::newRow("SIGTERM") << true;
+}
+
+void TestUserRoads::exitStoresSitesAndPlacement() {
+    QFETCH(bool, bySignal);
+    const QString path = bySignal ? QStringLiteral("/exit-signal") : QStringLiteral("/exit-menu");
+    m_server.route(path, page(QStringLiteral("Exit Page")));
+    SkyloftRun run(m_x);
+    QVERIFY2(run.start(), qPrintable(run.log()));
+    QVERIFY(run.placeFrame(QRect(90, 60, 900, 600)));
+    QVERIFY(enterAddress(run, m_server.address(path)));
+    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("Exit Page")), kLoadMs), evidence(run));
+
+    if (bySignal)
+        run.sendSignal(SIGTERM);
+    else
+        QVERIFY(run.key(QStringLiteral("alt+f x")));
+    QVERIFY2(run.waitForExit(kExitMs), qPrintable(run.log()));
+
+    QVERIFY2(storedSites(run).contains(m_server.address(path)),
+             qPrintable(storedSites(run).join(QLatin1Char(' '))));
+    // 15 twips to the pixel at 96 dots per inch.
+    QCOMPARE(run.setting(QStringLiteral("Settings"), QStringLiteral("MainLeft")),
+             QStringLiteral("1350"));
+    QCOMPARE(run.setting(QStringLiteral("Settings"), QStringLiteral("MainTop")),
+             QStringLiteral("900"));
+    QCOMPARE(run.setting(QStringLiteral("Settings"), QStringLiteral("MainWidth")),
+             QStringLiteral("13500"));
+    QCOMPARE(run.setting(QStringLiteral("Settings"), QStringLiteral("MainHeight")),
+             QStringLiteral("9000"));
 }
 
 int main(int argc, char* argv[]) {

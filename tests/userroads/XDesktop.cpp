@@ -2,14 +2,16 @@
 
 #include "WaitUntil.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QHash>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -25,6 +27,8 @@
 namespace {
 
 constexpr int kShortCommandMs = 10000;
+constexpr int kUserPauseMs = 150;
+constexpr int kPollMs = 40;
 
 // A process the test starts dies with the test, even when the test itself
 // is killed (a crash, ctest's timeout) and no destructor runs.
@@ -210,8 +214,7 @@ bool SkyloftRun::start() {
                     seen.join(QLatin1String(" | "));
         return false;
     }
-    const std::optional<XWindow> f = frame();
-    if (!f || !click(f->geometry.topLeft() + FrameLayout::statusBar(f->geometry.size()))) {
+    if (!focusFrame()) {
         m_problem = QStringLiteral("no click on the frame");
         return false;
     }
@@ -295,6 +298,22 @@ QList<XWindow> SkyloftRun::windows() {
     return found;
 }
 
+QStringList SkyloftRun::windowNames() {
+    QStringList names;
+    QString ids;
+    if (!isRunning())
+        return names;
+    xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+             QString::number(pid())},
+            &ids);
+    for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        QString name;
+        if (xdotool({QStringLiteral("getwindowname"), id}, &name))
+            names.append(name.chopped(name.endsWith(QLatin1Char('\n')) ? 1 : 0));
+    }
+    return names;
+}
+
 std::optional<XWindow> SkyloftRun::window(const QString& name) {
     for (const XWindow& w : windows()) {
         if (w.name == name)
@@ -303,23 +322,33 @@ std::optional<XWindow> SkyloftRun::window(const QString& name) {
     return std::nullopt;
 }
 
+namespace {
+bool isFrameName(const QString& name) {
+    return name == QLatin1String("Skyloft") || name.startsWith(QLatin1String("Skyloft - ["));
+}
+} // namespace
+
 std::optional<XWindow> SkyloftRun::frame() {
     for (const XWindow& w : windows()) {
-        if (w.name == QLatin1String("Skyloft") || w.name.startsWith(QLatin1String("Skyloft - [")))
+        if (isFrameName(w.name))
             return w;
     }
     return std::nullopt;
 }
 
 QString SkyloftRun::frameTitle() {
-    const std::optional<XWindow> f = frame();
-    return f ? f->name : QString();
+    for (const QString& name : windowNames()) {
+        if (isFrameName(name))
+            return name;
+    }
+    return QString();
 }
 
 bool SkyloftRun::waitForFrameTitle(const std::function<bool(const QString&)>& done, int timeoutMs,
                                    QStringList* seen) {
     return waitUntil(
         [&] {
+            QTest::qWait(kPollMs);
             const QString title = frameTitle();
             if (seen && !title.isEmpty() && (seen->isEmpty() || seen->constLast() != title))
                 seen->append(title);
@@ -333,27 +362,45 @@ bool SkyloftRun::waitForFrameTitle(const QString& title, int timeoutMs, QStringL
 }
 
 bool SkyloftRun::waitForWindow(const QString& name, bool present, int timeoutMs) {
-    return waitUntil([&] { return window(name).has_value() == present; }, timeoutMs);
+    return waitUntil(
+        [&] {
+            QTest::qWait(kPollMs);
+            return windowNames().contains(name) == present;
+        },
+        timeoutMs);
+}
+
+// Input comes at a person's pace: a key that arrives while a menu is still
+// closing, or before a popup is on the screen, is not what a user sends.
+bool SkyloftRun::input(const QStringList& arguments) {
+    const bool sent = xdotool(arguments);
+    QTest::qWait(kUserPauseMs);
+    return sent;
 }
 
 bool SkyloftRun::key(const QString& keys) {
     QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60"),
                           QStringLiteral("--")};
     arguments += keys.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    return xdotool(arguments);
+    return input(arguments);
 }
 
 bool SkyloftRun::type(const QString& text) {
-    return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"),
-                    QStringLiteral("--"), text});
+    return input({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"),
+                  QStringLiteral("--"), text});
 }
 
 bool SkyloftRun::click(QPoint at, int button, int count) {
     // No --sync: it waits for the pointer to move, forever when it is
     // there already.
-    return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
-                    QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(count),
-                    QStringLiteral("--delay"), QStringLiteral("80"), QString::number(button)});
+    return input({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                  QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(count),
+                  QStringLiteral("--delay"), QStringLiteral("80"), QString::number(button)});
+}
+
+bool SkyloftRun::focusFrame() {
+    const std::optional<XWindow> f = frame();
+    return f && click(f->geometry.topLeft() + FrameLayout::statusBar(f->geometry.size()));
 }
 
 bool SkyloftRun::placeFrame(const QRect& geometry) {
@@ -376,6 +423,64 @@ QString SkyloftRun::saveScreenshot(const QString& name) const {
     const QString path =
         QDir::current().absoluteFilePath(QStringLiteral("userroads-%1.png").arg(name));
     return m_x.screenshot().save(path) ? path : QString();
+}
+
+// ---------------------------------------------------------------- screen text
+
+namespace {
+
+// Dark pixels, row by row.
+struct Ink {
+    int width = 0;
+    int height = 0;
+    QList<bool> dark;
+    int count = 0;
+
+    explicit Ink(const QImage& image) : width(image.width()), height(image.height()) {
+        dark.reserve(qsizetype(width) * height);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const bool isDark = qGray(image.pixel(x, y)) < 140;
+                dark.append(isDark);
+                count += isDark;
+            }
+        }
+    }
+    bool at(int x, int y) const { return dark.at(qsizetype(y) * width + x); }
+};
+
+} // namespace
+
+bool screenShowsText(const QImage& screen, const QString& text) {
+    const QFont font = QApplication::font();
+    const QFontMetrics metrics(font);
+    QImage drawn(metrics.horizontalAdvance(text) + 2, metrics.height(), QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    {
+        QPainter painter(&drawn);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(drawn.rect(), Qt::AlignLeft | Qt::AlignVCenter, text);
+    }
+    const Ink pattern(drawn);
+    const Ink shown(screen);
+    if (pattern.count == 0 || shown.width < pattern.width || shown.height < pattern.height)
+        return false;
+    // Glyph edges come out a little differently from one rendering to the
+    // next; a fifth of the text's own dark pixels may differ.
+    const int allowed = pattern.count / 5;
+    for (int top = 0; top + pattern.height <= shown.height; ++top) {
+        for (int left = 0; left + pattern.width <= shown.width; ++left) {
+            int differing = 0;
+            for (int y = 0; y < pattern.height && differing <= allowed; ++y) {
+                for (int x = 0; x < pattern.width && differing <= allowed; ++x)
+                    differing += pattern.at(x, y) != shown.at(left + x, top + y);
+            }
+            if (differing <= allowed)
+                return true;
+        }
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------- FrameLayout
@@ -415,7 +520,7 @@ struct Mirror {
         for (const char* caption : {"Back", "Forward", "Stop", "Refresh", "Home", "Search"})
             buttons->addAction(QIcon(picture), QLatin1String(caption));
         buttons->setGeometry(0, 0, 5220 / kTwipsPerPixel, 750 / kTwipsPerPixel);
-        area->addSubWindow(browser)->showMaximized();
+        QMdiSubWindow* page = area->addSubWindow(browser);
 
         auto* list = new QWidget;
         sites = new QTreeWidget(list);
@@ -432,17 +537,35 @@ struct Mirror {
         sub->show();
         frame.show();
         QCoreApplication::processEvents();
+        // Maximized in a shown frame, its window buttons join the menu bar.
+        page->showMaximized();
+        QCoreApplication::processEvents();
+        sub->raise();
+        QCoreApplication::processEvents();
         buttons->resize(buttons->parentWidget()->width(), buttons->height());
         QCoreApplication::processEvents();
     }
 };
 
-Mirror& mirror() {
-    static Mirror instance;
+// Made on first use and gone before the application object: widgets must
+// not outlive it.
+std::unique_ptr<Mirror>& mirrorSlot() {
+    static std::unique_ptr<Mirror> instance;
     return instance;
 }
 
+Mirror& mirror() {
+    std::unique_ptr<Mirror>& slot = mirrorSlot();
+    if (!slot)
+        slot = std::make_unique<Mirror>();
+    return *slot;
+}
+
 } // namespace
+
+void release() {
+    mirrorSlot().reset();
+}
 
 QPoint toolbarButton(const QString& caption) {
     Mirror& m = mirror();

@@ -85,6 +85,7 @@ public:
 
     // Visible top-level windows of the program.
     QList<XWindow> windows();
+    QStringList windowNames();
     // The visible window with exactly this name, if any.
     std::optional<XWindow> window(const QString& name);
     // The frame: the visible window whose name is "Skyloft" or begins
@@ -104,6 +105,10 @@ public:
     bool key(const QString& keys);
     bool type(const QString& text);
     bool click(QPoint at, int button = 1, int count = 1);
+    // Clicks the frame's status bar. With no window manager nothing gives
+    // the frame the focus back when a window of its own closes; a user
+    // clicks into it.
+    bool focusFrame();
     // Moves and resizes the frame as a window manager would.
     bool placeFrame(const QRect& geometry);
 
@@ -114,6 +119,7 @@ public:
 private:
     QProcessEnvironment profileEnvironment() const;
     bool xdotool(const QStringList& arguments, QString* output = nullptr);
+    bool input(const QStringList& arguments);
     void kill();
 
     const XServer& m_x;
@@ -121,6 +127,11 @@ private:
     std::unique_ptr<QProcess> m_process;
     QString m_problem;
 };
+
+// Whether the screen shows this text in the program's usual font, black
+// or nearly so: the text is drawn here in the same font and sought as a
+// shape of dark pixels, a few pixels of difference in the edges allowed.
+bool screenShowsText(const QImage& screen, const QString& text);
 
 // The frame's layout as the program builds it on this desktop, worked out
 // from the same widgets and metrics, for the few things only a mouse can
@@ -137,4 +148,7 @@ QPoint pageArea(const QSize& frameSize);
 QPoint statusBar(const QSize& frameSize);
 // Centre of the first entry of the site list window where it first appears.
 QPoint firstSiteEntry();
+// Lets go of the widgets these are worked out from; call before the
+// application object goes.
+void release();
 } // namespace FrameLayout
