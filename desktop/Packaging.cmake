@@ -1,5 +1,6 @@
 # `cpack -G DEB` in the build folder (or the `package` target) makes a Debian
-# package of what `cmake --install` puts in place, for Debian 12.
+# package of what `cmake --install` puts in place, for the Debian release it
+# is built on.
 set(CPACK_PACKAGE_NAME skyloft)
 set(CPACK_PACKAGE_VERSION
     ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_TWEAK})
@@ -19,17 +20,63 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Skyloft Project")
 set(CPACK_DEBIAN_PACKAGE_SECTION web)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Qt loads the SQLite driver and the GStreamer media backend as plug-ins,
-# which no linker records; the audio window needs GStreamer's base and good
-# plug-ins to decode.
+# Depends names the packages that ship the files this build uses, as the
+# build machine's dpkg knows them: the names differ between releases (Debian
+# 13 renamed some Qt libraries for its move to a 64-bit time_t), and a
+# package built on one release is for that release. Without dpkg (a Qt of
+# one's own) the Debian 12 names stand.
+function(skyloft_package_of out file fallback)
+  set(${out} ${fallback} PARENT_SCOPE)
+  if(NOT EXISTS "${file}")
+    return()
+  endif()
+  get_filename_component(file "${file}" REALPATH)
+  execute_process(COMMAND dpkg-query --search "${file}" OUTPUT_VARIABLE owner
+                  RESULT_VARIABLE failed ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT failed AND owner MATCHES "^([^:, ]+)[:,]")
+    set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+  endif()
+endfunction()
+
+# A build needs at least the Qt it was built with, the C++ library of its
+# compiler and the C library it was linked against.
+set(qt_min "${Qt6_VERSION_MAJOR}.${Qt6_VERSION_MINOR}")
+set(libc_min 2.34)
+execute_process(COMMAND getconf GNU_LIBC_VERSION OUTPUT_VARIABLE libc_version ERROR_QUIET)
+if(libc_version MATCHES "glibc ([0-9]+\\.[0-9]+)")
+  set(libc_min ${CMAKE_MATCH_1})
+endif()
+string(REGEX MATCH "^[0-9]+" cxx_major "${CMAKE_CXX_COMPILER_VERSION}")
+
+set(qt_depends "")
+foreach(module Core Gui Widgets Network Sql Multimedia MultimediaWidgets WebEngineCore
+               WebEngineWidgets)
+  string(TOLOWER "libqt6${module}6" debian12_name)
+  get_target_property(file Qt6::${module} LOCATION)
+  skyloft_package_of(name "${file}" ${debian12_name})
+  string(APPEND qt_depends "${name} (>= ${qt_min}), ")
+endforeach()
+
+# Qt loads the SQLite driver and the media back end as plug-ins, which no
+# linker records; they sit where Debian puts Qt's plug-ins. Qt 6.4 plays
+# through GStreamer, which needs its base and good plug-ins to decode; from
+# 6.5 on Qt prefers its FFmpeg back end, which comes with the multimedia
+# library and its dependencies.
+get_target_property(qt_core_file Qt6::Core LOCATION)
+get_filename_component(qt_plugins "${qt_core_file}" DIRECTORY)
+set(qt_plugins "${qt_plugins}/qt6/plugins")
+skyloft_package_of(name "${qt_plugins}/sqldrivers/libqsqlite.so" libqt6sql6-sqlite)
+string(APPEND qt_depends "${name} (>= ${qt_min})")
+set(media_depends ", gstreamer1.0-plugins-base, gstreamer1.0-plugins-good")
+set(media_recommends ", gstreamer1.0-libav")
+if(Qt6_VERSION VERSION_GREATER_EQUAL 6.5 AND EXISTS "${qt_plugins}/multimedia/libffmpegmediaplugin.so")
+  set(media_depends "")
+  set(media_recommends "")
+endif()
+
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6 (>= 2.34), libgcc-s1, libstdc++6 (>= 12), \
-libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), \
-libqt6network6 (>= 6.4), libqt6sql6 (>= 6.4), libqt6sql6-sqlite (>= 6.4), \
-libqt6multimedia6 (>= 6.4), libqt6multimediawidgets6 (>= 6.4), \
-libqt6webenginecore6 (>= 6.4), libqt6webenginewidgets6 (>= 6.4), \
-gstreamer1.0-plugins-base, gstreamer1.0-plugins-good")
-# Wayland sessions and the less common audio formats.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, gstreamer1.0-libav")
+    "libc6 (>= ${libc_min}), libgcc-s1, libstdc++6 (>= ${cxx_major}), ${qt_depends}${media_depends}")
+# Wayland sessions and, with GStreamer, the less common audio formats.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland${media_recommends}")
 
 include(CPack)

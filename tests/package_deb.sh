@@ -26,11 +26,14 @@ field() { dpkg-deb -f "$deb" "$1"; }
 # Depends as bare package names, one a line.
 depends=$(field Depends | tr ',' '\n' | sed 's/(.*)//; s/|.*//; s/[[:space:]]//g' | sed '/^$/d')
 needs() { grep -qx "$1" <<<"$depends" || fail "Depends lacks $1: $(field Depends)"; }
-for pkg in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6sql6 libqt6sql6-sqlite \
-           libqt6multimedia6 libqt6multimediawidgets6 libqt6webenginecore6 \
-           libqt6webenginewidgets6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good; do
-  needs "$pkg"
-done
+# The package that ships a file here, as dpkg knows it (the names differ
+# between Debian releases).
+owner_of() {
+  local owner
+  owner=$(dpkg -S "$1" 2>/dev/null || dpkg -S "/usr$1" 2>/dev/null || dpkg -S "${1#/usr}" 2>/dev/null) ||
+    fail "no package owns $1"
+  echo "${owner%%:*}"
+}
 # Every package named must exist here, or apt could never install it.
 while read -r pkg; do
   apt-cache show "$pkg" >/dev/null 2>&1 || dpkg -s "$pkg" >/dev/null 2>&1 ||
@@ -52,10 +55,29 @@ for exe in "$work/root/usr/bin/skyloft" "$work/root/usr/bin/skyloft-settings"; d
   for lib in $(objdump -p "$exe" | awk '$1 == "NEEDED" {print $2}'); do
     path=$(ldd "$exe" | awk -v lib="$lib" '$1 == lib {print $3}')
     [ -n "$path" ] || fail "$lib of ${exe##*/} is not found"
-    owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "/usr$path" 2>/dev/null ||
-            dpkg -S "${path#/usr}" 2>/dev/null) || fail "no package owns $path"
-    pkg=${owner%%:*}
+    pkg=$(owner_of "$path")
     needs "$pkg"
   done
 done
+
+# So do the plug-ins Qt loads at run time, which no linker records: the
+# SQLite driver, and the media back end the audio window plays through.
+# Qt 6.4 plays through GStreamer, whose base and good plug-ins decode; from
+# 6.5 on Qt prefers its FFmpeg back end where it is installed, which comes
+# with the multimedia library and needs no GStreamer at all.
+multimedia=$(ldd "$work/root/usr/bin/skyloft" | awk '$1 ~ /^libQt6Multimedia\.so/ {print $3}')
+[ -n "$multimedia" ] || fail "skyloft does not link Qt Multimedia"
+multimedia=$(readlink -f "$multimedia")
+qt_version=${multimedia##*.so.}
+plugins=$(dirname "$multimedia")/qt6/plugins
+[ -f "$plugins/sqldrivers/libqsqlite.so" ] || fail "no SQLite driver in $plugins"
+pkg=$(owner_of "$plugins/sqldrivers/libqsqlite.so")
+needs "$pkg"
+if dpkg --compare-versions "$qt_version" ge 6.5 && [ -f "$plugins/multimedia/libffmpegmediaplugin.so" ]; then
+  pkg=$(owner_of "$plugins/multimedia/libffmpegmediaplugin.so")
+  needs "$pkg"
+else
+  needs gstreamer1.0-plugins-base
+  needs gstreamer1.0-plugins-good
+fi
 echo "PASS: $(field Depends)"
