@@ -1,6 +1,7 @@
 #include "browser/WebEnginePage.h"
 
 #include "browser/EngineQuestions.h"
+#include "browser/WebEnginePermissions.h"
 #include "browser/WebEngineShared.h"
 
 #include <QAuthenticator>
@@ -17,10 +18,7 @@ WebEnginePage::WebEnginePage(QWebEngineProfile* profile, QObject* parent)
     // about it, so the page is not shown at all.
     connect(this, &QWebEnginePage::certificateError, this,
             [](QWebEngineCertificateError error) { error.rejectCertificate(); });
-    connect(this, &QWebEnginePage::featurePermissionRequested, this,
-            [this](const QUrl& origin, Feature feature) {
-                setFeaturePermission(origin, feature, PermissionDeniedByUser);
-            });
+    WebEnginePermissions::refuseAll(this);
     connect(this, &QWebEnginePage::fileSystemAccessRequested, this,
             [](QWebEngineFileSystemAccessRequest request) { request.reject(); });
     connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
