@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -226,12 +227,18 @@ void TestAudioWindow::unplayableAddressEndsWithError() {
     waitUntilPlaying(wavAddress());
 }
 
-// Some addresses leave the media backend loading for ever without an error
-// (pnm:// is one on this system); the control gives up on its own.
+// A server that takes the connection and never answers leaves the media
+// backend loading for ever without an error; the control gives up on its
+// own. (Qt 6.4's GStreamer backend also hangs on pnm:// addresses, but Qt
+// 6.8's FFmpeg backend refuses those at once, so only a silent server
+// holds both backends.)
 void TestAudioWindow::addressThatNeverLoadsTimesOut() {
+    QTcpServer silent; // connections wait in its backlog, unanswered
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
     realaudio1* window = realaudio1::shared();
     window->RealAudio1->setConnectTimeout(1500);
-    realaudio1::playInAudioWindow(QStringLiteral("pnm://127.0.0.1:1/clip.ra"));
+    realaudio1::playInAudioWindow(
+        QStringLiteral("http://127.0.0.1:%1/clip.ra").arg(silent.serverPort()));
     QTRY_COMPARE_WITH_TIMEOUT(statusOf(), QStringLiteral("Error: Timed out opening the address"),
                               kLoadTimeout);
 }
