@@ -30,6 +30,7 @@ private slots:
     void windowInsideFrame();
     void joiningLeavesMaximizedBrowserAlone();
     void neverMaximized();
+    void clickInListLeavesBrowserWindowsUsable();
     void openSiteOpensBrowserWindowInFrame();
     void viewToolbarBeforeAnyUse();
     void viewToolbarHidesAndShowsSameWindow();
@@ -111,6 +112,30 @@ void tst_sitelist_frame::neverMaximized() {
     QTRY_COMPARE(m_frame->mdiArea()->activeSubWindow(), sub);
     QVERIFY(!sub->isMaximized());
     QCOMPARE(sub->geometry(), Twips::toPixels(300, 1080, 2370, 6495, sub));
+}
+
+// A click in the list activates it; the area then restores the maximized
+// browser windows, which must come back at a size that shows their page.
+void tst_sitelist_frame::clickInListLeavesBrowserWindowsUsable() {
+    QList<QMdiSubWindow*> browserSubs;
+    for (int i = 0; i < 2; ++i) {
+        frmBrowser* browser = ChildWindows::openPage(QStringLiteral("http://a.test/"));
+        browserSubs << qobject_cast<QMdiSubWindow*>(browser->parentWidget());
+        QTRY_VERIFY(browserSubs.last()->isMaximized());
+    }
+    toolbar* list = toolbar::shared();
+    QMdiSubWindow* sub = subWindowOf(list);
+    QTRY_VERIFY(sub->isVisible());
+    const QPoint inList = list->webloc->viewport()->rect().center();
+    QTest::mouseClick(list->webloc->viewport(), Qt::LeftButton, {}, inList);
+    QTRY_COMPARE(m_frame->mdiArea()->activeSubWindow(), sub);
+    const QSize design = Twips::toPixels(5220, 5220, sub);
+    for (QMdiSubWindow* browserSub : browserSubs) {
+        QVERIFY(!browserSub->isMinimized());
+        QVERIFY2(
+            browserSub->width() >= design.width() && browserSub->height() >= design.height(),
+            qPrintable(QStringLiteral("%1x%2").arg(browserSub->width()).arg(browserSub->height())));
+    }
 }
 
 void tst_sitelist_frame::openSiteOpensBrowserWindowInFrame() {

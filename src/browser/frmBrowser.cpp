@@ -165,9 +165,13 @@ void frmBrowser::connectEngine() {
 }
 
 void frmBrowser::showModeless() {
-    if (QMdiSubWindow* sub = ChildWindows::adopt(this))
+    if (QMdiSubWindow* sub = ChildWindows::adopt(this)) {
+        // The area restores a maximized window whenever it activates one that
+        // cannot be maximized (the site list); it must come back at its design
+        // size, not at the strip the sub-window has before it is first shown.
+        sub->resize(Twips::toPixels(kDesignSize, kDesignSize, this));
         sub->showMaximized();
-    else
+    } else
         showMaximized();
     // At start-up the frame is not on the screen yet, so no show event
     // arrives until it is; the page starts loading now all the same.
