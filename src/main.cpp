@@ -1,5 +1,6 @@
 #include "browser/EngineSetup.h"
 #include "shell/AppIcon.h"
+#include "shell/CaretBlinkRule.h"
 #include "shell/Module1.h"
 #include "shell/TerminationSignals.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(appIcon());
     TerminationSignals::install(&app);
+    CaretBlinkRule caretBlink(&app);
     Module1 module;
     module.Main();
     return app.exec();

@@ -6,6 +6,7 @@
 #include "shell/AppInfo.h"
 #include "shell/ChildWindows.h"
 #include "shell/PlacementValue.h"
+#include "shell/StatusClock.h"
 #include "shell/Twips.h"
 #include "shell/WindowArrangement.h"
 #include "shell/frmAbout.h"
@@ -15,12 +16,10 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QIcon>
 #include <QLabel>
-#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -146,20 +145,7 @@ void frmMain::buildStatusBar() {
     m_timePanel = panel(QString());
     bar->addPermanentWidget(m_datePanel);
     bar->addPermanentWidget(m_timePanel);
-    updateClock();
-}
-
-// The date and time panels change once a minute (or a second, if the
-// locale's time format shows seconds): wake exactly then, not on a busy timer.
-void frmMain::updateClock() {
-    const QLocale locale = QLocale::system();
-    const QDateTime now = QDateTime::currentDateTime();
-    m_datePanel->setText(locale.toString(now.date(), QLocale::ShortFormat));
-    m_timePanel->setText(locale.toString(now.time(), QLocale::ShortFormat));
-    const bool seconds = locale.timeFormat(QLocale::ShortFormat).contains(QLatin1Char('s'));
-    const int ms = now.time().msec() + 1000 * (seconds ? 0 : now.time().second());
-    const int period = seconds ? 1000 : 60000;
-    QTimer::singleShot(period - ms + 20, this, &frmMain::updateClock);
+    new StatusClock(m_datePanel, m_timePanel, this);
 }
 
 void frmMain::MDIForm_Load() {

@@ -81,7 +81,6 @@ private:
     void MDIForm_Unload();
     void mnuViewToolbar_Click();
     void mnuViewStatusBar_Click();
-    void updateClock();
     void showStoreProblem(const QString& reason);
 
     QMdiArea* m_mdi = nullptr;
