@@ -8,7 +8,8 @@
 
 int main(int argc, char* argv[]) {
     registerEngineSchemes();
-    QApplication app(argc, argv);
+    EngineArguments arguments(argc, argv);
+    QApplication app(arguments.argc(), arguments.argv());
     QApplication::setApplicationName(QStringLiteral("Skyloft"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
     // Lets the desktop match the windows to the installed menu entry and icon.
