@@ -1,17 +1,24 @@
 #pragma once
 
-// Small helpers shared by the benchmark drivers: child processes that say
-// when they are ready, the memory of a whole process tree, medians.
+// Small helpers shared by the benchmark drivers: the platforms to measure
+// on (an Xvfb server of their own and offscreen), child processes that say
+// when they are ready, the memory and CPU time of a whole process tree,
+// medians.
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QHostAddress>
+#include <QMutex>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSet>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
+#include <QWaitCondition>
 
 #include <algorithm>
 #include <csignal>
@@ -19,13 +26,32 @@
 
 namespace BenchTools {
 
-// The environment of every measured program: no display server, the engine
-// sandbox off for root as in the tests, and its own user folders.
-inline QProcessEnvironment environment(const QString& home) {
+// Where a measured program shows its windows: the offscreen platform, or a
+// real X server (Xvfb) that the bench starts itself. The two differ: on X
+// every window is composed and painted for real.
+struct Platform {
+    QString name;    // "xcb" or "offscreen"
+    QString display; // ":N" for xcb
+};
+
+// The environment of every measured program: its platform, the engine
+// sandbox off for root as in the tests, its own user folders, and a locale.
+inline QProcessEnvironment environment(const QString& home, const Platform& platform = {},
+                                       const QString& locale = QStringLiteral("C")) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const bool x = platform.name == QLatin1String("xcb");
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"),
+               x ? QStringLiteral("xcb") : QStringLiteral("offscreen"));
+    if (x)
+        env.insert(QStringLiteral("DISPLAY"), platform.display);
+    else
+        env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
     if (::geteuid() == 0)
         env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    env.insert(QStringLiteral("LANG"), locale);
+    env.insert(QStringLiteral("LC_ALL"), locale);
     env.insert(QStringLiteral("HOME"), home);
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
         const QString dir = home + QLatin1Char('/') + QString::fromLatin1(name).toLower();
@@ -33,6 +59,69 @@ inline QProcessEnvironment environment(const QString& home) {
         env.insert(QString::fromLatin1(name), dir);
     }
     return env;
+}
+
+// An Xvfb server of the bench's own, at 1024x768 in 24-bit colour, for as
+// long as this object lives.
+class XServer {
+public:
+    XServer() {
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        m_process.setStandardErrorFile(QProcess::nullDevice());
+        // -displayfd 1: the server picks a free display and writes its number.
+        m_process.start(QStringLiteral("Xvfb"),
+                        {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                         QStringLiteral("-screen"), QStringLiteral("0"),
+                         QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                         QStringLiteral("tcp")});
+        QByteArray number;
+        QElapsedTimer clock;
+        clock.start();
+        while (!number.contains('\n') && clock.elapsed() < 20000 &&
+               m_process.state() != QProcess::NotRunning)
+            if (m_process.waitForReadyRead(100))
+                number += m_process.readAllStandardOutput();
+        if (number.contains('\n'))
+            m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+    }
+    ~XServer() {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+        m_process.waitForFinished(2000);
+    }
+    // Empty when Xvfb could not be started.
+    QString display() const { return m_display; }
+
+private:
+    QProcess m_process;
+    QString m_display;
+};
+
+// The platforms to measure on: a real X server first, when Xvfb runs here,
+// then offscreen; "--platform=xcb" or "--platform=offscreen" among the
+// driver's arguments keeps only that one.
+inline QList<Platform> platforms(const XServer& x) {
+    const QStringList args = QCoreApplication::arguments();
+    const bool onlyX = args.contains(QStringLiteral("--platform=xcb"));
+    const bool onlyOffscreen = args.contains(QStringLiteral("--platform=offscreen"));
+    QList<Platform> result;
+    if (!x.display().isEmpty() && !onlyOffscreen)
+        result.append({QStringLiteral("xcb"), x.display()});
+    if (!onlyX)
+        result.append({QStringLiteral("offscreen"), QString()});
+    return result;
+}
+
+// The number of runs: the driver's first argument that is a number.
+inline int runs(int fallback) {
+    for (const QString& arg : QCoreApplication::arguments().mid(1)) {
+        bool numeric = false;
+        const int n = arg.toInt(&numeric);
+        if (numeric)
+            return std::max(1, n);
+    }
+    return fallback;
 }
 
 // Starts `program` and waits until it writes `line` on its standard output;
@@ -111,10 +200,8 @@ inline qint64 treePssKiB(qint64 root) {
 // machine share with it: every resident page of the tree, each counted once
 // however many of the tree's processes map it. Needs the page frame numbers
 // of /proc/<pid>/pagemap, which only root may read; -1 otherwise.
-inline qint64 treeUniqueKiB(qint64 root) {
+inline qint64 uniqueKiB(const QList<qint64>& pids) {
     QSet<quint64> frames;
-    QList<qint64> pids = descendants(root);
-    pids.prepend(root);
     for (qint64 pid : pids) {
         QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
         QFile pagemap(QStringLiteral("/proc/%1/pagemap").arg(pid));
@@ -147,6 +234,12 @@ inline qint64 treeUniqueKiB(qint64 root) {
     return frames.size() * 4;
 }
 
+inline qint64 treeUniqueKiB(qint64 root) {
+    QList<qint64> pids = descendants(root);
+    pids.prepend(root);
+    return uniqueKiB(pids);
+}
+
 // Ends a measured program and everything it started.
 inline void endTree(QProcess& process) {
     const QList<qint64> started = descendants(process.processId());
@@ -159,6 +252,26 @@ inline void endTree(QProcess& process) {
         ::kill(pid_t(pid), SIGKILL);
 }
 
+// CPU time (user and system) used so far by a process and every process
+// below it that is still running, in milliseconds.
+inline double treeCpuMs(qint64 root) {
+    QList<qint64> pids = descendants(root);
+    pids.prepend(root);
+    const double tick = 1000.0 / double(::sysconf(_SC_CLK_TCK));
+    double total = 0;
+    for (qint64 pid : pids) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        // utime and stime are the 14th and 15th fields of the line.
+        if (fields.size() > 12)
+            total += (fields[11].toDouble() + fields[12].toDouble()) * tick;
+    }
+    return total;
+}
+
 inline double median(QList<double> values) {
     if (values.isEmpty())
         return 0;
@@ -166,5 +279,82 @@ inline double median(QList<double> values) {
     const qsizetype mid = values.size() / 2;
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
+
+// "median [lowest-highest]" of a list of figures.
+inline QString spread(const QList<double>& values, int decimals = 1) {
+    if (values.isEmpty())
+        return QStringLiteral("-");
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    return QStringLiteral("%1 [%2-%3]")
+        .arg(median(values), 0, 'f', decimals)
+        .arg(*low, 0, 'f', decimals)
+        .arg(*high, 0, 'f', decimals);
+}
+
+// Loopback web sites for pages of different sites: one server on each of
+// 127.0.0.1 to 127.0.0.<count> (each address is a site of its own), all
+// answering every request with the same page. They run in a thread of their
+// own, since the drivers block while they wait for the programs.
+class SiteServers : public QThread {
+public:
+    SiteServers(int count, QByteArray page) : m_count(count), m_page(std::move(page)) {
+        QMutexLocker lock(&m_mutex);
+        start();
+        while (m_addresses.size() < m_count && !m_failed)
+            m_ready.wait(&m_mutex);
+    }
+    ~SiteServers() override {
+        quit();
+        wait();
+    }
+    // One address per site, "http://127.0.0.k:port/".
+    QStringList addresses() const { return m_addresses; }
+
+protected:
+    void run() override {
+        QList<QTcpServer*> servers;
+        for (int k = 1; k <= m_count; ++k) {
+            auto* server = new QTcpServer;
+            servers.append(server);
+            const QString host = QStringLiteral("127.0.0.%1").arg(k);
+            QMutexLocker lock(&m_mutex);
+            if (!server->listen(QHostAddress(host), 0)) {
+                m_failed = true;
+                m_ready.wakeAll();
+                break;
+            }
+            m_addresses.append(QStringLiteral("http://%1:%2/").arg(host).arg(server->serverPort()));
+            QObject::connect(server, &QTcpServer::newConnection, server, [server, this] {
+                while (QTcpSocket* socket = server->nextPendingConnection()) {
+                    QObject::connect(socket, &QTcpSocket::disconnected, socket,
+                                     &QObject::deleteLater);
+                    QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, this] {
+                        if (!socket->readAll().contains("\r\n\r\n"))
+                            return;
+                        socket->write(
+                            "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
+                            "Connection: close\r\nContent-Length: " +
+                            QByteArray::number(m_page.size()) + "\r\n\r\n" + m_page);
+                        socket->disconnectFromHost();
+                    });
+                }
+            });
+        }
+        {
+            QMutexLocker lock(&m_mutex);
+            m_ready.wakeAll();
+        }
+        exec();
+        qDeleteAll(servers);
+    }
+
+private:
+    const int m_count;
+    const QByteArray m_page;
+    QMutex m_mutex;
+    QWaitCondition m_ready;
+    QStringList m_addresses;
+    bool m_failed = false;
+};
 
 } // namespace BenchTools

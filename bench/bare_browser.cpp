@@ -1,13 +1,22 @@
-// The yardstick for the browser's own cost: a bare Qt WebEngine program
-// that opens the same built-in page the same way (a disk profile, the same
-// URL scheme and handler) in plain top-level views, and nothing else.
+// The yardstick for the browser's own cost: a bare Qt WebEngine program with
+// a multiple-document frame (one QMainWindow, one QMdiArea, one maximised
+// QWebEngineView per page, at the size Skyloft's frame opens with), that
+// opens the same built-in home page the same way (a disk profile, the same
+// URL scheme and handler), and nothing else. The engine runs as Qt WebEngine
+// sets it up by default.
 //
-//   bare_browser                  load the page in one view, say "loaded", quit
-//   bare_browser --windows N      load it in N views, say "ready", keep running
+//   bare_browser                    load the home page, say "loaded", quit
+//   bare_browser --hold [address]…  the home page and one more view per
+//                                   address; say "ready" once all loaded
 
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QTimer>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
@@ -15,8 +24,6 @@
 #include <QWebEngineView>
 
 #include <cstdio>
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -33,6 +40,9 @@ private:
     QByteArray m_page;
 };
 
+// How long the program settles after its last load before it says "ready".
+constexpr int kSettleMs = 4000;
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -42,11 +52,11 @@ int main(int argc, char* argv[]) {
     QWebEngineUrlScheme::registerScheme(scheme);
     QApplication app(argc, argv);
 
-    int windows = 1;
     const QStringList args = app.arguments();
-    if (const qsizetype at = args.indexOf(QStringLiteral("--windows")); at >= 0)
-        windows = std::max(1, args.value(at + 1).toInt());
-    const bool hold = args.contains(QStringLiteral("--windows"));
+    const bool hold = args.contains(QStringLiteral("--hold"));
+    QStringList addresses{QStringLiteral("skyloft://home/")};
+    if (hold)
+        addresses += args.mid(args.indexOf(QStringLiteral("--hold")) + 1);
 
     QFile file(QStringLiteral(SKYLOFT_BENCH_HOME_PAGE));
     if (!file.open(QIODevice::ReadOnly))
@@ -55,23 +65,36 @@ int main(int argc, char* argv[]) {
     PageHandler handler(file.readAll());
     profile.installUrlSchemeHandler(QByteArrayLiteral("skyloft"), &handler);
 
-    std::vector<std::unique_ptr<QWebEngineView>> views;
-    int loaded = 0;
-    for (int i = 0; i < windows; ++i) {
-        auto view = std::make_unique<QWebEngineView>();
-        view->setPage(new QWebEnginePage(&profile, view.get()));
-        view->resize(800, 600);
+    QMainWindow frame;
+    auto* mdi = new QMdiArea(&frame);
+    frame.setCentralWidget(mdi);
+    // Skyloft's frame opens 6500 twips square (1440 twips an inch).
+    const double dpi = frame.screen() ? frame.screen()->logicalDotsPerInch() : 96;
+    const int side = qRound(6500 * dpi / 1440);
+    frame.resize(side, side);
+    frame.show();
+
+    qsizetype loaded = 0;
+    for (const QString& address : addresses) {
+        auto* view = new QWebEngineView;
+        view->setPage(new QWebEnginePage(&profile, view));
+        view->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(view->page(), &QWebEnginePage::loadFinished, &app, [&](bool) {
-            if (++loaded != windows)
+            if (++loaded != addresses.size())
                 return;
-            std::printf(hold ? "ready\n" : "loaded\n");
-            std::fflush(stdout);
-            if (!hold)
+            if (!hold) {
+                std::printf("loaded\n");
+                std::fflush(stdout);
                 QApplication::quit();
+                return;
+            }
+            QTimer::singleShot(kSettleMs, [] {
+                std::printf("ready\n");
+                std::fflush(stdout);
+            });
         });
-        view->show();
-        view->load(QUrl(QStringLiteral("skyloft://home/")));
-        views.push_back(std::move(view));
+        mdi->addSubWindow(view)->showMaximized();
+        view->load(QUrl(address));
     }
     return app.exec();
 }

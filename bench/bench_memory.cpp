@@ -1,28 +1,30 @@
-// Memory: the proportional set size (PSS) of the whole process tree (the
-// browser process and every engine process it started) once all windows
-// have loaded the built-in home page and settled, for Skyloft with 1 and 10
-// browser windows and for bare_browser with 1 and 10 views. Each figure is
-// the median of `runs` runs.
+// Memory: the whole process tree (the browser process and every engine
+// process it started) once every window has loaded its page and 4 s have
+// passed, for Skyloft and for bare_browser, each with
+//   - 1 window at the built-in home page,
+//   - 10 windows of one site (the home page ten times),
+//   - 10 windows of 10 sites (the home page and 9 loopback sites),
+// on a real X server (Xvfb, started here) and on the offscreen platform.
+// Runs alternate between the programs; each figure is the median of `runs`.
 //
-// PSS shares a library's pages among every process on the machine that maps
-// it, so it drops while other Qt WebEngine programs run. The tree's unique
-// resident memory (each page counted once, whoever else maps it) does not,
-// and is given beside it.
+// The main figure is the tree's unique resident memory: every resident page
+// counted once, however many of the tree's processes map it, read from
+// /proc/<pid>/pagemap (root only). Unlike PSS it does not depend on other
+// programs on the machine. PSS is printed beside it.
 //
-// A browser window alone (no splash, settings or frame) is measured too, to
-// tell the window and its engine apart from the rest of the program.
-//
-//   bench_memory [runs]            the driver (default 3 runs)
-//   bench_memory --skyloft N       Skyloft's start-up, then N-1 more windows
-//   bench_memory --window          one browser window alone
+//   bench_memory [runs] [--platform=xcb|offscreen] [--no-engine-switches]
+//                                       the driver (default 3 runs); the last
+//                                       option starts Skyloft's engine as
+//                                       before it had switches of its own
+//   bench_memory --skyloft [address]…   Skyloft's start-up, then one more
+//                                       window per address
 
 #include "BenchTools.h"
 
 #include "browser/BrowserEngine.h"
 #include "browser/EngineSetup.h"
-#include "browser/frmBrowser.h"
 #include "shell/AppIcon.h"
-#include "shell/AppInfo.h"
+#include "shell/CaretBlinkRule.h"
 #include "shell/ChildWindows.h"
 #include "shell/Module1.h"
 #include "shell/frmMain.h"
@@ -41,108 +43,157 @@ namespace {
 // How long the programs may settle after their last load before measuring.
 constexpr int kSettleMs = 4000;
 
-void sayReadyWhenLoaded(BrowserEngine* engine, int* loaded, int windows) {
-    QObject::connect(engine, &BrowserEngine::progressChange, qApp, [=](int progress, int) {
-        if (progress <= 0 && ++*loaded == windows)
-            QTimer::singleShot(kSettleMs, [] {
-                std::printf("ready\n");
-                std::fflush(stdout);
-            });
-    });
-}
-
-int runSkyloft(int argc, char* argv[], int windows) {
+// The start-up of src/main.cpp, then the extra windows.
+int runSkyloft(int argc, char* argv[], const QStringList& addresses, bool engineSwitches) {
     registerEngineSchemes();
-    QApplication app(argc, argv);
+    EngineArguments arguments(argc, argv);
+    QApplication app(engineSwitches ? arguments.argc() : argc,
+                     engineSwitches ? arguments.argv() : argv);
     QApplication::setApplicationName(QStringLiteral("Skyloft"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(appIcon());
-    int loaded = 0;
-    if (windows == 0) {
-        frmBrowser window;
-        window.StartingAddress = AppInfo::homePageAddress();
-        window.resize(800, 600);
-        sayReadyWhenLoaded(window.findChild<BrowserEngine*>(), &loaded, 1);
-        window.show();
-        return app.exec();
-    }
+    CaretBlinkRule caretBlink(&app);
     Module1 module;
     module.Main();
-    module.frame()->showMaximized();
-    for (int i = 1; i < windows; ++i)
-        ChildWindows::openPage(AppInfo::homePageAddress());
-    for (QMdiSubWindow* sub : module.frame()->mdiArea()->subWindowList())
-        sayReadyWhenLoaded(sub->widget()->findChild<BrowserEngine*>(), &loaded, windows);
+    for (const QString& address : addresses)
+        ChildWindows::openPage(address);
+    const QList<QMdiSubWindow*> windows = module.frame()->mdiArea()->subWindowList();
+    int loaded = 0;
+    for (QMdiSubWindow* sub : windows) {
+        auto* engine = sub->widget()->findChild<BrowserEngine*>();
+        QObject::connect(engine, &BrowserEngine::progressChange, &app, [&](int progress, int) {
+            if (progress <= 0 && ++loaded == windows.size())
+                QTimer::singleShot(kSettleMs, [] {
+                    std::printf("ready\n");
+                    std::fflush(stdout);
+                });
+        });
+    }
     return app.exec();
 }
+
+struct Figures {
+    double unique = -1;  // MiB, whole tree
+    double browser = -1; // MiB, the browser process alone (unique)
+    double pss = -1;     // MiB, whole tree
+    int processes = 0;
+};
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc > 2 && qstrcmp(argv[1], "--skyloft") == 0)
-        return runSkyloft(argc, argv, std::max(1, QByteArray(argv[2]).toInt()));
-    if (argc > 1 && qstrcmp(argv[1], "--window") == 0)
-        return runSkyloft(argc, argv, 0);
+    if (argc > 1 && qstrcmp(argv[1], "--skyloft") == 0) {
+        QStringList addresses;
+        bool engineSwitches = true;
+        for (int i = 2; i < argc; ++i) {
+            if (qstrcmp(argv[i], "--no-engine-switches") == 0)
+                engineSwitches = false;
+            else
+                addresses << QString::fromLocal8Bit(argv[i]);
+        }
+        return runSkyloft(argc, argv, addresses, engineSwitches);
+    }
 
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 3;
+    const int runs = BenchTools::runs(3);
+    const bool engineSwitches = !app.arguments().contains(QStringLiteral("--no-engine-switches"));
     QTemporaryDir home;
     const QString self = QCoreApplication::applicationFilePath();
     const QString bare = QStringLiteral(SKYLOFT_BARE_BROWSER);
     QTextStream out(stdout);
 
-    // PSS in MiB of one run, once it said it is ready; -1 if it never did.
-    // `windows` 0 is the browser window alone.
-    auto measure = [&](bool skyloft, int windows) {
-        QProcess process;
-        const QString n = QString::number(std::max(1, windows));
-        const QString name = !skyloft  ? QStringLiteral("bare")
-                             : windows ? QStringLiteral("skyloft")
-                                       : QStringLiteral("window");
-        const QStringList args = !skyloft  ? QStringList{QStringLiteral("--windows"), n}
-                                 : windows ? QStringList{QStringLiteral("--skyloft"), n}
-                                           : QStringList{QStringLiteral("--window")};
-        const qint64 ms = BenchTools::startUntilLine(process, skyloft ? self : bare, args,
-                                                     BenchTools::environment(home.filePath(name)),
-                                                     "ready", 120000);
-        const double mib = ms < 0 ? -1 : BenchTools::treePssKiB(process.processId()) / 1024.0;
-        const double unique = ms < 0 ? -1 : BenchTools::treeUniqueKiB(process.processId()) / 1024.0;
-        const int processes = int(BenchTools::descendants(process.processId()).size()) + 1;
-        BenchTools::endTree(process);
-        out << "  " << name << " " << n << ": PSS " << mib << " MiB, unique " << unique << " MiB, "
-            << processes << " processes\n";
-        out.flush();
-        return std::pair{mib, unique};
+    QFile page(QStringLiteral(SKYLOFT_BENCH_HOME_PAGE));
+    page.open(QIODevice::ReadOnly);
+    BenchTools::SiteServers sites(9, page.readAll());
+    const QString homePage = QStringLiteral("skyloft://home/");
+
+    struct Setup {
+        const char* name;
+        QStringList extra;
     };
-    measure(true, 1); // makes the profiles
-    measure(true, 0);
-    measure(false, 1);
-    // Per kind of figure (PSS, unique): skyloft 1 and 10, window alone, bare 1 and 10.
-    QList<double> s1[2], s10[2], w1[2], b1[2], b10[2];
-    auto keep = [](QList<double>* lists, std::pair<double, double> figures) {
-        lists[0] << figures.first;
-        lists[1] << figures.second;
+    const QList<Setup> setups{
+        {"1 window", {}},
+        {"10 windows, one site", QStringList(9, homePage)},
+        {"10 windows, 10 sites", sites.addresses()},
     };
-    for (int i = 0; i < runs; ++i) {
-        out << "run " << i + 1 << "\n";
-        keep(s1, measure(true, 1));
-        keep(w1, measure(true, 0));
-        keep(b1, measure(false, 1));
-        keep(s10, measure(true, 10));
-        keep(b10, measure(false, 10));
+    if (sites.addresses().size() != 9) {
+        out << "could not start the loopback sites\n";
+        return 1;
     }
-    for (int kind = 0; kind < 2; ++kind) {
+
+    BenchTools::XServer x;
+    for (const BenchTools::Platform& platform : BenchTools::platforms(x)) {
+        auto measure = [&](bool skyloft, const Setup& setup) {
+            QProcess process;
+            const QString name = skyloft ? QStringLiteral("skyloft") : QStringLiteral("bare");
+            QStringList args = (skyloft ? QStringList{QStringLiteral("--skyloft")}
+                                        : QStringList{QStringLiteral("--hold")}) +
+                               setup.extra;
+            if (skyloft && !engineSwitches)
+                args << QStringLiteral("--no-engine-switches");
+            const qint64 ms = BenchTools::startUntilLine(
+                process, skyloft ? self : bare, args,
+                BenchTools::environment(home.filePath(name + platform.name), platform), "ready",
+                180000);
+            Figures f;
+            if (ms >= 0) {
+                const qint64 root = process.processId();
+                f.pss = BenchTools::treePssKiB(root) / 1024.0;
+                f.unique = BenchTools::treeUniqueKiB(root) / 1024.0;
+                f.processes = int(BenchTools::descendants(root).size()) + 1;
+                f.browser = BenchTools::uniqueKiB({root}) / 1024.0;
+            }
+            BenchTools::endTree(process);
+            out << "  " << platform.name << " " << name << ", " << setup.name << ": unique "
+                << f.unique << " MiB (browser process " << f.browser << "), PSS " << f.pss
+                << " MiB, " << f.processes << " processes\n";
+            out.flush();
+            return f;
+        };
+
+        out << "== " << platform.name << " ==\n";
+        measure(true, setups[0]); // makes the profiles, warms the caches
+        measure(false, setups[0]);
+        // [setup][program 0 skyloft, 1 bare][kind 0 unique, 1 PSS]
+        QList<double> figures[3][2][2];
+        QList<double> processes[3][2];
+        QList<double> browser[3][2];
+        for (int i = 0; i < runs; ++i) {
+            out << "run " << i + 1 << "\n";
+            for (int s = 0; s < 3; ++s)
+                for (int program = 0; program < 2; ++program) {
+                    const Figures f = measure(program == 0, setups[s]);
+                    figures[s][program][0] << f.unique;
+                    figures[s][program][1] << f.pss;
+                    processes[s][program] << f.processes;
+                    browser[s][program] << f.browser;
+                }
+        }
         using BenchTools::median;
-        const double ms1 = median(s1[kind]), ms10 = median(s10[kind]);
-        const double mw1 = median(w1[kind]), mb1 = median(b1[kind]), mb10 = median(b10[kind]);
-        out << (kind == 0 ? "PSS" : "unique resident memory") << ", medians in MiB:\n";
-        out << "  skyloft 1 window " << ms1 << ", 10 windows " << ms10 << ", each extra "
-            << (ms10 - ms1) / 9 << " (target <= 12)\n";
-        out << "  bare 1 view " << mb1 << ", 10 views " << mb10 << ", each extra "
-            << (mb10 - mb1) / 9 << "\n";
-        out << "  window alone " << mw1 << "\n";
-        out << "  skyloft / bare, 1 window: " << ms1 / mb1 << " (target <= 1.05)\n";
-        out << "  window alone / bare: " << mw1 / mb1 << "\n";
+        using BenchTools::spread;
+        for (int kind = 0; kind < 2; ++kind) {
+            out << platform.name << ", " << (kind == 0 ? "unique resident" : "PSS")
+                << ", MiB, median [range]:\n";
+            for (int s = 0; s < 3; ++s)
+                out << "  " << setups[s].name << ": skyloft " << spread(figures[s][0][kind])
+                    << ", bare " << spread(figures[s][1][kind]) << ", ratio "
+                    << median(figures[s][0][kind]) / median(figures[s][1][kind]) << "\n";
+            for (int s = 1; s < 3; ++s) {
+                const double sky = (median(figures[s][0][kind]) - median(figures[0][0][kind])) / 9;
+                const double bar = (median(figures[s][1][kind]) - median(figures[0][1][kind])) / 9;
+                out << "  each extra window, " << setups[s].name << ": skyloft " << sky << ", bare "
+                    << bar << ", ratio " << sky / bar << "\n";
+            }
+        }
+        for (int s = 0; s < 3; ++s)
+            out << "  browser process alone (unique), " << setups[s].name << ": skyloft "
+                << spread(browser[s][0]) << ", bare " << spread(browser[s][1]) << "\n";
+        for (int s = 0; s < 3; ++s)
+            out << "  processes, " << setups[s].name << ": skyloft " << median(processes[s][0])
+                << ", bare " << median(processes[s][1]) << "\n";
+        out << "targets: each extra window of one site <= 12 MiB; of different sites <= 1.0 x "
+               "bare\n";
+        out.flush();
     }
     return 0;
 }

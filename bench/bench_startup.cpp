@@ -1,127 +1,264 @@
 // Start-up time: from the moment the process is started until the first
-// browser window's page has loaded, for Skyloft (its whole start-up: splash,
-// settings, frame, first window at the home page) and for bare_browser
-// loading the same page. Each program runs once to warm the disk caches,
-// then alternately `runs` times; the medians are compared. A third program,
-// one browser window alone at the same page (no splash, settings or frame),
-// shows what the window and its engine cost apart from the start-up.
+// browser window's page has loaded, for Skyloft (the start-up of
+// src/main.cpp: splash, settings store, frame with its placement, first
+// window at the home page) and for bare_browser loading the same page, on a
+// real X server (Xvfb, started here) and offscreen. Each program runs once
+// to warm the disk caches, then the two alternate `runs` times; medians,
+// ranges and the median of the per-round ratios are printed.
 //
-//   bench_startup [runs]          the driver (default 9 runs each)
-//   bench_startup --skyloft       one start-up of the browser, as main() does
-//   bench_startup --window        one browser window alone
+// `--stages` times the steps of Skyloft's start-up inside one process
+// instead: the application object, the splash, the settings store's first
+// read, the engine's first profile, the frame, the first window, showing
+// the frame, the first load, and the site list's first creation.
+//
+//   bench_startup [runs] [--platform=xcb|offscreen]
+//                                   the driver (default 9 runs each)
+//   bench_startup --stages [runs]   where the time goes (default 5 runs)
+//   bench_startup --skyloft         one start-up of the browser
+//   bench_startup --stage-run       one start-up, step by step
 
 #include "BenchTools.h"
 
 #include "browser/BrowserEngine.h"
 #include "browser/EngineSetup.h"
+#include "browser/WebEngineShared.h"
 #include "browser/frmBrowser.h"
+#include "settings/SettingsStore.h"
 #include "shell/AppIcon.h"
 #include "shell/AppInfo.h"
+#include "shell/CaretBlinkRule.h"
 #include "shell/Module1.h"
 #include "shell/frmMain.h"
+#include "shell/frmSplash.h"
+#include "sitelist/toolbar.h"
 
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
-// Says "loaded" and quits once the window's first load has ended.
-bool quitWhenLoaded(frmBrowser* window) {
+// Milliseconds since the process started (CLOCK_MONOTONIC, as the kernel
+// counts a process's start time).
+double sinceProcessStart() {
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    stat.open(QIODevice::ReadOnly);
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    const double started = fields.value(19).toDouble() * 1000.0 / double(::sysconf(_SC_CLK_TCK));
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6 - started;
+}
+
+// Says "loaded" (or calls `then`) once the window's first load has ended.
+bool whenLoaded(frmBrowser* window, std::function<void()> then) {
     auto* engine = window ? window->findChild<BrowserEngine*>() : nullptr;
     if (!engine)
         return false;
-    QObject::connect(engine, &BrowserEngine::progressChange, qApp, [](int progress, int) {
-        if (progress > 0)
-            return;
-        std::printf("loaded\n");
-        std::fflush(stdout);
-        QApplication::quit();
+    QObject::connect(engine, &BrowserEngine::progressChange, qApp, [then](int progress, int) {
+        if (progress <= 0)
+            then();
     });
     return true;
 }
 
-int startSkyloft(int argc, char* argv[], bool windowOnly) {
+frmBrowser* firstWindow(frmMain* frame) {
+    QMdiSubWindow* first = frame->mdiArea()->subWindowList().value(0);
+    return first ? qobject_cast<frmBrowser*>(first->widget()) : nullptr;
+}
+
+// The start-up of src/main.cpp.
+int startSkyloft(int argc, char* argv[]) {
     registerEngineSchemes();
-    QApplication app(argc, argv);
+    EngineArguments arguments(argc, argv);
+    QApplication app(arguments.argc(), arguments.argv());
     QApplication::setApplicationName(QStringLiteral("Skyloft"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(appIcon());
-    if (windowOnly) {
-        frmBrowser window;
-        window.StartingAddress = AppInfo::homePageAddress();
-        if (!quitWhenLoaded(&window))
-            return 2;
-        window.show();
-        return app.exec();
-    }
+    CaretBlinkRule caretBlink(&app);
     Module1 module;
     module.Main();
-    QMdiSubWindow* first = module.frame()->mdiArea()->subWindowList().value(0);
-    if (!quitWhenLoaded(first ? qobject_cast<frmBrowser*>(first->widget()) : nullptr))
+    const bool watching = whenLoaded(firstWindow(module.frame()), [] {
+        std::printf("loaded\n");
+        std::fflush(stdout);
+        QApplication::quit();
+    });
+    return watching ? app.exec() : 2;
+}
+
+// The same start-up taken apart, with the time at the end of each step.
+int stageRun(int argc, char* argv[]) {
+    QList<QPair<const char*, double>> marks;
+    auto mark = [&](const char* step) { marks.append({step, sinceProcessStart()}); };
+    mark("process to main");
+    registerEngineSchemes();
+    EngineArguments arguments(argc, argv);
+    QApplication app(arguments.argc(), arguments.argv());
+    QApplication::setApplicationName(QStringLiteral("Skyloft"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(appIcon());
+    CaretBlinkRule caretBlink(&app);
+    mark("application object");
+    QPointer<frmSplash> splash = new frmSplash();
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    mark("splash shown and painted");
+    readSetting(AppInfo::title(), QStringLiteral("Settings"), QStringLiteral("MainLeft"),
+                QString());
+    mark("settings store opened");
+    WebEngineShared::instance();
+    mark("engine profile");
+    auto frame = std::make_unique<frmMain>();
+    mark("frame created");
+    frame->MDIForm_Load();
+    mark("placement and first window");
+    if (splash)
+        splash->close();
+    frame->show();
+    mark("frame shown");
+    bool done = false;
+    const bool watching = whenLoaded(firstWindow(frame.get()), [&] {
+        if (done)
+            return;
+        done = true;
+        mark("first page loaded");
+        QApplication::quit();
+    });
+    if (!watching)
         return 2;
-    return app.exec();
+    app.exec();
+    // The site list is made by the first completed navigation, before the
+    // load's final report; made again here, alone, it shows its own cost.
+    toolbar* sites = toolbar::existing();
+    if (sites)
+        sites->close();
+    QApplication::processEvents();
+    const double before = sinceProcessStart();
+    toolbar::shared(toolbar::Creation::Hidden);
+    const double siteList = sinceProcessStart() - before;
+    double previous = 0;
+    for (const auto& [step, at] : marks) {
+        std::printf("stage %s %.1f\n", step, at - previous);
+        previous = at;
+    }
+    std::printf("stage total %.1f\n", previous);
+    std::printf("stage (site list created again, alone) %.1f\n", siteList);
+    std::printf("loaded\n");
+    std::fflush(stdout);
+    return 0;
+}
+
+int stages(const QStringList& args) {
+    Q_UNUSED(args);
+    const int runs = BenchTools::runs(5);
+    QTemporaryDir home;
+    QTextStream out(stdout);
+    BenchTools::XServer x;
+    for (const BenchTools::Platform& platform : BenchTools::platforms(x)) {
+        QMap<QString, QList<double>> times;
+        QStringList order;
+        for (int i = 0; i <= runs; ++i) {
+            QProcess process;
+            process.setProcessEnvironment(
+                BenchTools::environment(home.filePath(platform.name), platform));
+            process.setStandardErrorFile(QProcess::nullDevice());
+            process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--stage-run")});
+            process.waitForFinished(120000);
+            if (i == 0)
+                continue; // warms the caches and makes the profile
+            for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
+                if (!line.startsWith("stage "))
+                    continue;
+                const qsizetype space = line.lastIndexOf(' ');
+                const QString step = QString::fromUtf8(line.mid(6, space - 6));
+                if (!order.contains(step))
+                    order << step;
+                times[step] << line.mid(space + 1).toDouble();
+            }
+        }
+        out << "== " << platform.name << ", ms, median [range] of " << runs << " runs ==\n";
+        for (const QString& step : order)
+            out << "  " << step << ": " << BenchTools::spread(times[step]) << "\n";
+        out.flush();
+    }
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
     if (argc > 1 && qstrcmp(argv[1], "--skyloft") == 0)
-        return startSkyloft(argc, argv, false);
-    if (argc > 1 && qstrcmp(argv[1], "--window") == 0)
-        return startSkyloft(argc, argv, true);
+        return startSkyloft(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--stage-run") == 0)
+        return stageRun(argc, argv);
 
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 9;
+    if (app.arguments().value(1) == QLatin1String("--stages"))
+        return stages(app.arguments());
+    const int runs = BenchTools::runs(9);
     QTemporaryDir home;
     const QString self = QCoreApplication::applicationFilePath();
     QTextStream out(stdout);
 
-    struct Program {
-        const char* name;
-        QString path;
-        QStringList args;
-        QList<double> ms;
-    };
-    QList<Program> programs{
-        {"skyloft", self, {QStringLiteral("--skyloft")}, {}},
-        {"window alone", self, {QStringLiteral("--window")}, {}},
-        {"bare", QStringLiteral(SKYLOFT_BARE_BROWSER), {}, {}},
-    };
-    auto once = [&](const Program& program) {
-        QProcess process;
-        const qint64 ms = BenchTools::startUntilLine(
-            process, program.path, program.args,
-            BenchTools::environment(home.filePath(QLatin1String(program.name))), "loaded");
-        if (!process.waitForFinished(15000))
-            BenchTools::endTree(process);
-        return double(ms);
-    };
-    for (const Program& program : programs)
-        once(program); // warms the disk caches and makes the profile
-    for (int i = 0; i < runs; ++i) {
-        out << "run " << i + 1 << ":";
-        for (Program& program : programs) {
-            program.ms << once(program);
-            out << " " << program.name << " " << program.ms.last() << " ms";
+    BenchTools::XServer x;
+    for (const BenchTools::Platform& platform : BenchTools::platforms(x)) {
+        struct Program {
+            const char* name;
+            QString path;
+            QStringList args;
+            QList<double> ms;
+        };
+        QList<Program> programs{
+            {"skyloft", self, {QStringLiteral("--skyloft")}, {}},
+            {"bare", QStringLiteral(SKYLOFT_BARE_BROWSER), {}, {}},
+        };
+        auto once = [&](const Program& program) {
+            QProcess process;
+            const qint64 ms = BenchTools::startUntilLine(
+                process, program.path, program.args,
+                BenchTools::environment(home.filePath(QLatin1String(program.name) + platform.name),
+                                        platform),
+                "loaded");
+            if (!process.waitForFinished(15000))
+                BenchTools::endTree(process);
+            return double(ms);
+        };
+        out << "== " << platform.name << " ==\n";
+        for (const Program& program : programs)
+            once(program); // warms the disk caches and makes the profile
+        QList<double> ratios;
+        for (int i = 0; i < runs; ++i) {
+            out << "run " << i + 1 << ":";
+            for (Program& program : programs) {
+                program.ms << once(program);
+                out << " " << program.name << " " << program.ms.last() << " ms";
+            }
+            ratios << programs[0].ms.last() / programs[1].ms.last();
+            out << "\n";
+            out.flush();
         }
-        out << "\n";
+        for (const Program& program : programs) {
+            if (program.ms.contains(-1)) {
+                out << program.name << ": a run did not load its page\n";
+                return 1;
+            }
+        }
+        const double bare = BenchTools::median(programs.last().ms);
+        for (const Program& program : programs)
+            out << platform.name << " " << program.name << ": " << BenchTools::spread(program.ms, 0)
+                << " ms, ratio of medians " << BenchTools::median(program.ms) / bare << "\n";
+        out << platform.name << " per-round ratio skyloft / bare: " << BenchTools::spread(ratios, 2)
+            << "\n";
+        out << "target: skyloft / bare <= 1.10\n";
         out.flush();
     }
-    for (const Program& program : programs) {
-        if (program.ms.contains(-1)) {
-            out << program.name << ": a run did not load its page\n";
-            return 1;
-        }
-    }
-    const double bare = BenchTools::median(programs.last().ms);
-    for (const Program& program : programs)
-        out << "median " << program.name << ": " << BenchTools::median(program.ms)
-            << " ms, ratio to bare " << BenchTools::median(program.ms) / bare << "\n";
-    out << "target: skyloft / bare <= 1.10\n";
     return 0;
 }
