@@ -68,7 +68,7 @@ private slots:
         // The script came from the disk cache, and the cookie went along.
         QCOMPARE(server.hits(QStringLiteral("/cached.js")), 1);
         QCOMPARE(server.hits(QStringLiteral("/read")), 1);
-        const QByteArray readRequest = server.requests().last();
+        const QByteArray readRequest = server.requestHeads().last();
         QVERIFY2(readRequest.contains("Cookie: kept=yes"), readRequest.constData());
     }
 

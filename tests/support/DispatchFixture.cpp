@@ -1,22 +1,15 @@
 #include "DispatchFixture.h"
-#include "PageFrame.h"
-#include "WaitUntil.h"
 
 #include "AudioFiles.h"
 #include "BrowserWindowProbe.h"
 #include "FrontDoor.h"
-#include "RecordedPrompts.h"
 #include "WebEnginePageTools.h"
 #include "browser/RealAudioControl.h"
 #include "browser/frmBrowser.h"
 #include "browser/realaudio1.h"
 #include "settings/SettingsStore.h"
 #include "shell/AppInfo.h"
-#include "shell/frmMain.h"
-#include "sitelist/toolbar.h"
 
-#include <QApplication>
-#include <QFile>
 #include <QTest>
 
 const QString DispatchFixture::asked =
@@ -29,7 +22,6 @@ DispatchFixture::DispatchFixture() = default;
 DispatchFixture::~DispatchFixture() = default;
 
 void DispatchFixture::startServer() {
-    m_server = std::make_unique<HttpServer>();
     const QByteArray wav = AudioFiles::wav(2.0);
     for (const char* path : {"/tone.wav", "/camera", "/frame-clip.ra", "/iframe-clip.ram",
                              "/inner-clip.ram", "/target-clip.raw"})
@@ -87,34 +79,21 @@ void DispatchFixture::startServer() {
 }
 
 void DispatchFixture::startTest() {
-    m_profile = std::make_unique<TestProfile>();
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    prompts.clear();
+    BrowserFixture::startTest();
+    m_program = std::make_unique<PluginProgram>();
+    m_programPath.clear();
     m_hits.clear();
     m_reloadsLeft = 0;
 }
 
 void DispatchFixture::endTest() {
-    closeAudioWindow();
-    if (toolbar* sites = toolbar::existing())
-        (sites->parentWidget() ? sites->parentWidget() : sites)->close();
-    for (frmBrowser* window : browserWindows())
-        (window->isWindow() ? window : window->parentWidget())->close();
-    m_frame.reset();
-    QTRY_VERIFY((QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete),
-                 browserWindows().isEmpty()));
-    m_dir.reset();
-    m_profile.reset();
-}
-
-QString DispatchFixture::resolve(const QString& target) const {
-    return target.startsWith(QLatin1Char('/')) ? address(target) : target;
+    BrowserFixture::endTest();
+    m_program.reset();
 }
 
 void DispatchFixture::serve(const QString& path,
                             std::function<HttpServer::Response(const QByteArray&)> respond) {
-    m_server->route(path, [this, path, respond](const QByteArray& request) {
+    server().route(path, [this, path, respond](const QByteArray& request) {
         bool engine = false;
         for (const QByteArray& line : request.split('\n'))
             if (line.toLower().startsWith("user-agent:"))
@@ -151,75 +130,15 @@ int DispatchFixture::hits(const QString& path, bool byEngine) const {
     return count;
 }
 
-void DispatchFixture::openFrame() {
-    m_frame = showPageFrame();
-    QVERIFY(m_frame);
-}
-
-frmBrowser* DispatchFixture::openWindow(const QString& startingAddress, bool answerYes) {
-    auto* window = new frmBrowser();
-    BrowserWindowProbe(window).plugins().setPrompts(
-        std::make_unique<RecordedPrompts>(answerYes, &prompts));
-    window->StartingAddress = startingAddress;
-    window->showModeless();
-    return window;
-}
-
-frmBrowser* DispatchFixture::openLoaded(const QString& path, const QString& title, bool answerYes) {
-    frmBrowser* window = openWindow(address(path), answerYes);
-    if (!waitLoaded(window, title))
-        qWarning("%s did not load; the caption is %s", qPrintable(path),
-                 qPrintable(BrowserWindowProbe(window).caption()));
-    return window;
-}
-
-bool DispatchFixture::waitLoaded(frmBrowser* window, const QString& title) {
-    BrowserWindowProbe probe(window);
-    return waitUntil(
-        [&] {
-            return probe.caption() == title && !probe.timer()->isActive() &&
-                   !probe.engine()->busy();
-        },
-        loadTimeout);
-}
-
-QString DispatchFixture::pluginProgram() const {
-    return m_dir->filePath(QStringLiteral("plug-in.sh"));
-}
-
 void DispatchFixture::registerPlugin(const QString& pluginAddress) {
-    QFile script(pluginProgram());
-    QVERIFY(script.open(QIODevice::WriteOnly));
-    const QByteArray marker = m_dir->filePath(QStringLiteral("marker.txt")).toLocal8Bit();
-    script.write("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" >> '" + marker + "'\n");
-    script.close();
-    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
-    writeSetting(AppInfo::title(), QStringLiteral("Plugin"), pluginAddress, pluginProgram());
-}
-
-QStringList DispatchFixture::markerLines() const {
-    QFile file(m_dir->filePath(QStringLiteral("marker.txt")));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromLocal8Bit(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-QList<frmBrowser*> DispatchFixture::browserWindows() {
-    QList<frmBrowser*> found;
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* browser = qobject_cast<frmBrowser*>(w))
-            found.append(browser);
-    return found;
+    m_programPath = m_program->write();
+    QVERIFY(!m_programPath.isEmpty());
+    writeSetting(AppInfo::title(), QStringLiteral("Plugin"), pluginAddress, m_programPath);
 }
 
 QString DispatchFixture::audioSource() {
     realaudio1* audio = realaudio1::existing();
     return audio ? audio->RealAudio1->source() : QString();
-}
-
-void DispatchFixture::closeAudioWindow() {
-    if (realaudio1* audio = realaudio1::existing())
-        (audio->parentWidget() ? audio->parentWidget() : audio)->close();
 }
 
 void DispatchFixture::typeAddress(frmBrowser* window, const QString& text, bool enter) {

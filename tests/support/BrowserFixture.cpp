@@ -1,0 +1,79 @@
+#include "BrowserFixture.h"
+
+#include "BrowserWindowProbe.h"
+#include "PageFrame.h"
+#include "RecordedPrompts.h"
+#include "SiteListTools.h"
+#include "WaitUntil.h"
+#include "browser/frmBrowser.h"
+#include "browser/realaudio1.h"
+#include "shell/frmMain.h"
+
+#include <QTest>
+
+BrowserFixture::BrowserFixture() : m_server(std::make_unique<HttpServer>()) {}
+
+BrowserFixture::~BrowserFixture() = default;
+
+QString BrowserFixture::resolve(const QString& target) const {
+    return target.startsWith(QLatin1Char('/')) ? address(target) : target;
+}
+
+void BrowserFixture::startTest() {
+    m_profile = std::make_unique<TestProfile>();
+    prompts.clear();
+}
+
+void BrowserFixture::closeAudioWindow() {
+    if (realaudio1* audio = realaudio1::existing())
+        (audio->parentWidget() ? audio->parentWidget() : audio)->close();
+}
+
+void BrowserFixture::endTest() {
+    closeAudioWindow();
+    SiteListTools::destroySharedList();
+    SiteListTools::destroyBrowserWindows();
+    m_frame.reset();
+    QTRY_VERIFY((QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete),
+                 browserWindows().isEmpty()));
+    m_profile.reset();
+}
+
+frmMain* BrowserFixture::openFrame() {
+    m_frame = showPageFrame();
+    if (!m_frame)
+        QTest::qFail("the frame was never shown", __FILE__, __LINE__);
+    return m_frame.get();
+}
+
+QList<frmBrowser*> BrowserFixture::browserWindows() {
+    return SiteListTools::browserWindows();
+}
+
+frmBrowser* BrowserFixture::openWindow(const QString& target, bool answerYes) {
+    auto* window = new frmBrowser();
+    BrowserWindowProbe(window).plugins().setPrompts(
+        std::make_unique<RecordedPrompts>(answerYes, &prompts));
+    window->StartingAddress = resolve(target);
+    window->showModeless();
+    return window;
+}
+
+frmBrowser* BrowserFixture::openLoaded(const QString& target, const QString& title,
+                                       bool answerYes) {
+    frmBrowser* window = openWindow(target, answerYes);
+    if (!waitLoaded(window, title))
+        qWarning("%s did not load; the caption is %s", qPrintable(target),
+                 qPrintable(BrowserWindowProbe(window).caption()));
+    return window;
+}
+
+bool BrowserFixture::idle(frmBrowser* window) {
+    BrowserWindowProbe probe(window);
+    return !probe.timer()->isActive() && !probe.engine()->busy();
+}
+
+bool BrowserFixture::waitLoaded(frmBrowser* window, const QString& title, int timeoutMs) {
+    return waitUntil([&] { return BrowserWindowProbe(window).caption() == title && idle(window); },
+                     timeoutMs);
+}

@@ -1,0 +1,54 @@
+#include "LoopbackHttp.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <memory>
+
+LoopbackHttp::LoopbackHttp(QObject* parent) : QObject(parent), m_server(new QTcpServer(this)) {
+    m_server->listen(QHostAddress::LocalHost, 0);
+    connect(m_server, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* socket = m_server->nextPendingConnection())
+            serve(socket);
+    });
+}
+
+quint16 LoopbackHttp::port() const {
+    return m_server->serverPort();
+}
+
+QUrl LoopbackHttp::url(const QString& path) const {
+    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path));
+}
+
+QString LoopbackHttp::target(const QByteArray& request) {
+    return QString::fromLatin1(request.split(' ').value(1));
+}
+
+QString LoopbackHttp::path(const QByteArray& request) {
+    return target(request).section(QLatin1Char('?'), 0, 0);
+}
+
+int LoopbackHttp::hits(const QString& wanted) const {
+    int count = 0;
+    for (const QByteArray& request : m_requests)
+        count += path(request) == wanted;
+    return count;
+}
+
+// A connection may carry several requests, and one request may arrive in
+// pieces: each is answered once its head is complete.
+void LoopbackHttp::serve(QTcpSocket* socket) {
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    auto buffer = std::make_shared<QByteArray>();
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
+        buffer->append(socket->readAll());
+        qsizetype end;
+        while ((end = buffer->indexOf("\r\n\r\n")) >= 0) {
+            const QByteArray request = buffer->left(end + 4);
+            buffer->remove(0, end + 4);
+            m_requests.append(request);
+            answer(socket, request);
+        }
+    });
+}
