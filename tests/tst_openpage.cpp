@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "BrowserFixture.h"
 #include "FrontDoor.h"
 #include "ModalAnswer.h"
 
@@ -21,14 +22,6 @@
 
 namespace {
 
-QList<frmBrowser*> browserWindows() {
-    QList<frmBrowser*> found;
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* b = qobject_cast<frmBrowser*>(w))
-            found.append(b);
-    return found;
-}
-
 QList<frmopen*> openDialogs() {
     QList<frmopen*> found;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -39,9 +32,10 @@ QList<frmopen*> openDialogs() {
 
 } // namespace
 
-class OpenPageTest : public QObject {
+class OpenPageTest : public QObject, public BrowserFixture {
     Q_OBJECT
 private slots:
+    void init() { startTest(); }
     void cleanup();
 
     void openOpensTextExactlyAsTyped_data();
@@ -61,10 +55,8 @@ private slots:
 void OpenPageTest::cleanup() {
     for (frmopen* d : openDialogs())
         d->close();
-    for (frmBrowser* b : browserWindows())
-        b->window()->close();
     QTRY_VERIFY(openDialogs().isEmpty());
-    QTRY_VERIFY(browserWindows().isEmpty());
+    endTest();
 }
 
 void OpenPageTest::openOpensTextExactlyAsTyped_data() {
@@ -178,20 +170,20 @@ void OpenPageTest::enterAndEscDoNothingInOpenPage() {
 }
 
 void OpenPageTest::fileOpenTwiceShowsOneDialogWithItsText() {
-    frmMain frame;
-    frame.show();
-    QVERIFY(FrontDoor::chooseMenu(&frame, Qt::Key_F, Qt::Key_O));
+    frmMain* frame = openFrame();
+    QVERIFY(frame);
+    QVERIFY(FrontDoor::chooseMenu(frame, Qt::Key_F, Qt::Key_O));
     QPointer<frmopen> first = frmopen::existing();
     QVERIFY(first);
     QVERIFY(first->isVisible());
     // A window of its own, outside the frame.
     QVERIFY(first->isWindow());
     QCOMPARE(first->parentWidget(), nullptr);
-    QVERIFY(frame.mdiArea()->subWindowList().isEmpty());
+    QVERIFY(frame->mdiArea()->subWindowList().isEmpty());
 
     first->pgopen->setText(QStringLiteral("http://typed.example/"));
     first->showMinimized();
-    QVERIFY(FrontDoor::chooseMenu(&frame, Qt::Key_F, Qt::Key_O));
+    QVERIFY(FrontDoor::chooseMenu(frame, Qt::Key_F, Qt::Key_O));
     QCOMPARE(frmopen::existing(), first.data());
     QCOMPARE(openDialogs().size(), 1);
     QVERIFY(first->isVisible());
@@ -200,27 +192,27 @@ void OpenPageTest::fileOpenTwiceShowsOneDialogWithItsText() {
 
     first->close();
     QTRY_VERIFY(!first);
-    QVERIFY(FrontDoor::chooseMenu(&frame, Qt::Key_F, Qt::Key_O));
+    QVERIFY(FrontDoor::chooseMenu(frame, Qt::Key_F, Qt::Key_O));
     QVERIFY(frmopen::existing());
     QCOMPARE(frmopen::existing()->pgopen->text(), QStringLiteral("http://"));
 }
 
 void OpenPageTest::openFromFrameOpensInsideFrame() {
-    frmMain frame;
-    frame.show();
-    QVERIFY(FrontDoor::chooseMenu(&frame, Qt::Key_F, Qt::Key_O));
+    frmMain* frame = openFrame();
+    QVERIFY(frame);
+    QVERIFY(FrontDoor::chooseMenu(frame, Qt::Key_F, Qt::Key_O));
     frmopen* dialog = frmopen::existing();
     QVERIFY(dialog);
     dialog->pgopen->setText(QStringLiteral("http://example.org/page"));
     QVERIFY(FrontDoor::click(dialog->btnopen));
 
-    const QList<QMdiSubWindow*> children = frame.mdiArea()->subWindowList();
+    const QList<QMdiSubWindow*> children = frame->mdiArea()->subWindowList();
     QCOMPARE(children.size(), 1);
     auto* window = qobject_cast<frmBrowser*>(children.first()->widget());
     QVERIFY(window);
     QCOMPARE(window->StartingAddress, QStringLiteral("http://example.org/page"));
     // The frame's own table only records what its own commands opened.
-    QCOMPARE(frame.browserCount(), 0);
+    QCOMPARE(frame->browserCount(), 0);
     QTRY_COMPARE(frmopen::existing(), nullptr);
 }
 
