@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "BrowserFixture.h"
 #include "SiteListTools.h"
 #include "browser/frmBrowser.h"
 #include "shell/ChildWindows.h"
@@ -14,13 +15,11 @@
 #include <QMenu>
 #include <QTreeWidget>
 
-#include <memory>
-
 using namespace SiteListTools;
 
 // The site list as a child window of the frame: its place, View > Toolbar,
 // and the part it plays in the frame's exit.
-class tst_sitelist_frame : public QObject {
+class tst_sitelist_frame : public QObject, public BrowserFixture {
     Q_OBJECT
 
 private slots:
@@ -45,25 +44,19 @@ private:
         return qobject_cast<QMdiSubWindow*>(list->parentWidget());
     }
 
-    std::unique_ptr<TestProfile> m_profile;
-    std::unique_ptr<frmMain> m_frame;
+    frmMain* m_frame = nullptr;
 };
 
 // Every case gets a fresh store and a shown frame; MDIForm_Load is left out
 // so that no browser window opens by itself.
 void tst_sitelist_frame::init() {
-    m_profile = std::make_unique<TestProfile>();
-    m_frame = std::make_unique<frmMain>();
-    m_frame->resize(900, 700);
-    m_frame->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+    startTest();
+    m_frame = openFrame();
+    QVERIFY(m_frame);
 }
 
 void tst_sitelist_frame::cleanup() {
-    m_frame.reset();
-    destroySharedList();
-    destroyBrowserWindows();
-    m_profile.reset();
+    endTest();
 }
 
 void tst_sitelist_frame::windowInsideFrame() {
