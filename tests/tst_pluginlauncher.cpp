@@ -1,74 +1,27 @@
 #include "TestMain.h"
 
+#include "BrowserFixture.h"
+#include "MessageBoxAnswers.h"
+#include "PluginProgram.h"
 #include "browser/PluginLauncher.h"
-#include "browser/PluginPrompts.h"
 #include "browser/frmBrowser.h"
 #include "settings/SettingsStore.h"
 #include "shell/AppInfo.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QMessageBox>
-#include <QPointer>
-#include <QTemporaryDir>
-#include <QTimer>
+#include <memory>
 
 namespace {
-
-// Answers the launcher's questions and remembers what was asked.
-class ScriptedPrompts : public PluginPrompts {
-public:
-    struct Call {
-        QString kind; // "ask" or "tell"
-        QString title;
-        QString text;
-    };
-
-    explicit ScriptedPrompts(bool answer) : m_answer(answer) {}
-
-    bool askYesNo(QWidget*, const QString& title, const QString& text) override {
-        calls.append({QStringLiteral("ask"), title, text});
-        return m_answer;
-    }
-    void tell(QWidget*, const QString& title, const QString& text) override {
-        calls.append({QStringLiteral("tell"), title, text});
-    }
-
-    QList<Call> calls;
-
-private:
-    bool m_answer;
-};
-
-// Gives the launcher scripted message boxes that answer `answer` and keep
-// what they were asked.
-ScriptedPrompts* answerWith(PluginLauncher& launcher, bool answer) {
-    auto prompts = std::make_unique<ScriptedPrompts>(answer);
-    ScriptedPrompts* asked = prompts.get();
-    launcher.setPrompts(std::move(prompts));
-    return asked;
-}
-
-QList<frmBrowser*> browserWindows() {
-    QList<frmBrowser*> found;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* browser = qobject_cast<frmBrowser*>(w))
-            found.append(browser);
-    }
-    return found;
-}
 
 void registerPlugin(const QString& address, const QString& command) {
     writeSetting(AppInfo::title(), QStringLiteral("Plugin"), address, command);
 }
 
 const QString kNotFound = QStringLiteral("Plugin Not Found Should I download it");
+const QString kAsked = QStringLiteral("ask|Plugin|") + kNotFound;
 
 } // namespace
 
-class TestPluginLauncher : public QObject {
+class TestPluginLauncher : public QObject, public BrowserFixture {
     Q_OBJECT
 
 private slots:
@@ -88,45 +41,17 @@ private slots:
     void messageBoxesHaveTheirButtonsAndNoIcon();
 
 private:
-    // Writes a plug-in program that appends its argument count and its
-    // arguments, one a line, to a marker file.
-    QString writePlugin(const QString& folder);
-    QStringList markerLines() const;
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_marker;
+    std::unique_ptr<PluginProgram> m_program;
 };
 
 void TestPluginLauncher::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    m_marker = m_dir->filePath(QStringLiteral("marker.txt"));
+    startTest();
+    m_program = std::make_unique<PluginProgram>();
 }
 
 void TestPluginLauncher::cleanup() {
-    for (frmBrowser* browser : browserWindows())
-        browser->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_dir.reset();
-}
-
-QString TestPluginLauncher::writePlugin(const QString& folder) {
-    QDir().mkpath(folder);
-    const QString path = QDir(folder).filePath(QStringLiteral("plug-in.sh"));
-    QFile script(path);
-    if (!script.open(QIODevice::WriteOnly))
-        return {};
-    script.write("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" >> '" + m_marker.toLocal8Bit() + "'\n");
-    script.close();
-    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
-    return path;
-}
-
-QStringList TestPluginLauncher::markerLines() const {
-    QFile file(m_marker);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromLocal8Bit(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    endTest();
+    m_program.reset();
 }
 
 void TestPluginLauncher::registeredCommandRunsWithoutTheAddress_data() {
@@ -151,40 +76,38 @@ void TestPluginLauncher::registeredCommandRunsWithoutTheAddress() {
     QFETCH(QString, folder);
     QFETCH(QString, commandPattern);
     QFETCH(QStringList, expected);
-    TestProfile profile;
-    const QString program = writePlugin(m_dir->filePath(folder));
+    const QString program = m_program->write(folder);
     QVERIFY(!program.isEmpty());
     const QString command = commandPattern.arg(program);
     const QString address = QStringLiteral("plugin://player/song");
     registerPlugin(address, command);
 
     PluginLauncher launcher;
-    ScriptedPrompts* asked = answerWith(launcher, true);
+    recordPrompts(launcher, true);
     const int windowsBefore = browserWindows().size();
 
     launcher.lookupPlugin(address);
     QCOMPARE(launcher.pluginCommand, command);
     launcher.launchPlugin(address);
 
-    QTRY_COMPARE_WITH_TIMEOUT(markerLines(), expected, 10000);
-    QVERIFY(asked->calls.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(m_program->markerLines(), expected, 10000);
+    QVERIFY(prompts.isEmpty());
     QCOMPARE(browserWindows().size(), windowsBefore);
 }
 
 void TestPluginLauncher::sectionAndKeyMatchWithoutCase() {
-    TestProfile profile;
-    const QString program = writePlugin(m_dir->filePath(QStringLiteral("case")));
+    const QString program = m_program->write(QStringLiteral("case"));
     writeSetting(AppInfo::title(), QStringLiteral("PLUGIN"), QStringLiteral("PLUGIN://Abc"),
                  program);
 
     PluginLauncher launcher;
-    ScriptedPrompts* asked = answerWith(launcher, false);
+    recordPrompts(launcher, false);
     launcher.lookupPlugin(QStringLiteral("plugin://abc"));
     QCOMPARE(launcher.pluginCommand, program);
     launcher.launchPlugin(QStringLiteral("plugin://abc"));
 
-    QTRY_COMPARE_WITH_TIMEOUT(markerLines(), QStringList{QStringLiteral("0")}, 10000);
-    QVERIFY(asked->calls.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(m_program->markerLines(), QStringList{QStringLiteral("0")}, 10000);
+    QVERIFY(prompts.isEmpty());
 }
 
 void TestPluginLauncher::commandThatCannotStartChangesNothing_data() {
@@ -198,12 +121,11 @@ void TestPluginLauncher::commandThatCannotStartChangesNothing_data() {
 
 void TestPluginLauncher::commandThatCannotStartChangesNothing() {
     QFETCH(QString, command);
-    TestProfile profile;
     const QString address = QStringLiteral("plugin://abc");
     registerPlugin(address, command);
 
     PluginLauncher launcher;
-    ScriptedPrompts* asked = answerWith(launcher, true);
+    recordPrompts(launcher, true);
     const int windowsBefore = browserWindows().size();
 
     launcher.lookupPlugin(address);
@@ -211,17 +133,16 @@ void TestPluginLauncher::commandThatCannotStartChangesNothing() {
     launcher.launchPlugin(address);
     QCoreApplication::processEvents();
 
-    QVERIFY(asked->calls.isEmpty());
+    QVERIFY(prompts.isEmpty());
     QCOMPARE(browserWindows().size(), windowsBefore);
 
     // The launcher is as good as before: the next address gets its offer.
     launcher.lookupPlugin(QStringLiteral("plugin://other"));
     launcher.launchPlugin(QStringLiteral("plugin://other"));
-    QCOMPARE(asked->calls.size(), 2);
+    QCOMPARE(prompts.size(), 2);
 }
 
 void TestPluginLauncher::lookupOverwritesTheCommand() {
-    TestProfile profile;
     registerPlugin(QStringLiteral("plugin://one"), QStringLiteral("/bin/true"));
     PluginLauncher launcher;
     QCOMPARE(launcher.pluginCommand, QString());
@@ -242,13 +163,12 @@ void TestPluginLauncher::declinedDownloadEndsThere_data() {
 
 void TestPluginLauncher::declinedDownloadEndsThere() {
     QFETCH(bool, registerNone);
-    TestProfile profile;
     const QString address = QStringLiteral("plugin://abc");
     if (registerNone)
         registerPlugin(address, QStringLiteral("none"));
 
     PluginLauncher launcher;
-    ScriptedPrompts* asked = answerWith(launcher, false);
+    recordPrompts(launcher, false);
     const int windowsBefore = browserWindows().size();
 
     launcher.lookupPlugin(address);
@@ -256,10 +176,7 @@ void TestPluginLauncher::declinedDownloadEndsThere() {
     launcher.launchPlugin(address);
     QCoreApplication::processEvents();
 
-    QCOMPARE(asked->calls.size(), 1);
-    QCOMPARE(asked->calls[0].kind, QStringLiteral("ask"));
-    QCOMPARE(asked->calls[0].title, QStringLiteral("Plugin"));
-    QCOMPARE(asked->calls[0].text, kNotFound);
+    QCOMPARE(prompts, QStringList{kAsked});
     QCOMPARE(browserWindows().size(), windowsBefore);
 }
 
@@ -283,21 +200,15 @@ void TestPluginLauncher::acceptedDownloadOpensTheDownloadAddress_data() {
 void TestPluginLauncher::acceptedDownloadOpensTheDownloadAddress() {
     QFETCH(QString, address);
     QFETCH(QString, download);
-    TestProfile profile;
 
     PluginLauncher launcher;
-    ScriptedPrompts* asked = answerWith(launcher, true);
+    recordPrompts(launcher, true);
     const QList<frmBrowser*> before = browserWindows();
 
     launcher.lookupPlugin(address);
     launcher.launchPlugin(address);
 
-    QCOMPARE(asked->calls.size(), 2);
-    QCOMPARE(asked->calls[0].kind, QStringLiteral("ask"));
-    QCOMPARE(asked->calls[0].text, kNotFound);
-    QCOMPARE(asked->calls[1].kind, QStringLiteral("tell"));
-    QCOMPARE(asked->calls[1].title, QStringLiteral("SKYLOFT"));
-    QCOMPARE(asked->calls[1].text, download);
+    QCOMPARE(prompts, (QStringList{kAsked, QStringLiteral("tell|SKYLOFT|") + download}));
 
     QList<frmBrowser*> opened = browserWindows();
     for (frmBrowser* old : before)
@@ -309,39 +220,18 @@ void TestPluginLauncher::acceptedDownloadOpensTheDownloadAddress() {
 
 // The real boxes: found while they are open, checked, and answered.
 void TestPluginLauncher::messageBoxesHaveTheirButtonsAndNoIcon() {
-    TestProfile profile;
     PluginLauncher launcher;
-    QStringList seen;
-    QString failure;
-    QTimer answerer;
-    answerer.setInterval(20);
-    connect(&answerer, &QTimer::timeout, this, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        seen.append(box->windowTitle() + QLatin1Char('|') + box->text());
-        if (box->icon() != QMessageBox::NoIcon)
-            failure += QStringLiteral("icon on ") + box->windowTitle() + QLatin1Char(';');
-        if (seen.size() == 1) {
-            if (box->standardButtons() != (QMessageBox::Yes | QMessageBox::No))
-                failure += QStringLiteral("question buttons;");
-            box->button(QMessageBox::Yes)->click();
-        } else {
-            if (box->standardButtons() != QMessageBox::Ok)
-                failure += QStringLiteral("address buttons;");
-            box->button(QMessageBox::Ok)->click();
-        }
-    });
-    answerer.start();
+    MessageBoxAnswers boxes({QMessageBox::Yes, QMessageBox::Ok});
     const QList<frmBrowser*> before = browserWindows();
 
     launcher.lookupPlugin(QStringLiteral("plugin://abc"));
     launcher.launchPlugin(QStringLiteral("plugin://abc"));
-    answerer.stop();
 
-    QCOMPARE(failure, QString());
-    QCOMPARE(seen, (QStringList{QStringLiteral("Plugin|") + kNotFound,
-                                QStringLiteral("SKYLOFT|http://abc.exe")}));
+    QCOMPARE(boxes.seen, (QStringList{QStringLiteral("Plugin|") + kNotFound,
+                                      QStringLiteral("SKYLOFT|http://abc.exe")}));
+    QCOMPARE(boxes.buttons, (QList<int>{(QMessageBox::Yes | QMessageBox::No).toInt(),
+                                        QMessageBox::StandardButtons(QMessageBox::Ok).toInt()}));
+    QCOMPARE(boxes.icons, (QList<QMessageBox::Icon>{QMessageBox::NoIcon, QMessageBox::NoIcon}));
     QCOMPARE(browserWindows().size(), before.size() + 1);
 }
 

@@ -52,11 +52,14 @@ QList<frmBrowser*> BrowserFixture::browserWindows() {
 
 frmBrowser* BrowserFixture::openWindow(const QString& target, bool answerYes) {
     auto* window = new frmBrowser();
-    BrowserWindowProbe(window).plugins().setPrompts(
-        std::make_unique<RecordedPrompts>(answerYes, &prompts));
+    recordPrompts(BrowserWindowProbe(window).plugins(), answerYes);
     window->StartingAddress = resolve(target);
     window->showModeless();
     return window;
+}
+
+void BrowserFixture::recordPrompts(PluginLauncher& launcher, bool answerYes) {
+    launcher.setPrompts(std::make_unique<RecordedPrompts>(answerYes, &prompts));
 }
 
 frmBrowser* BrowserFixture::openLoaded(const QString& target, const QString& title,

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class PluginLauncher;
 class frmBrowser;
 class frmMain;
 
@@ -61,6 +62,9 @@ public:
     // Waits until the window is idle with `title` as its caption.
     static bool waitLoaded(frmBrowser* window, const QString& title, int timeoutMs = loadTimeout);
 
+    // Answers the launcher's plug-in questions with Yes or No and writes
+    // them down in `prompts`.
+    void recordPrompts(PluginLauncher& launcher, bool answerYes);
     // The plug-in questions, as RecordedPrompts writes them down.
     QStringList prompts;
 

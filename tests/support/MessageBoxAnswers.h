@@ -11,8 +11,9 @@
 
 // Answers real modal message boxes from inside their event loops, one after
 // the other: the n-th box that comes up is answered with the n-th button of
-// the list, and every box is written down as "<title>|<text>". A box beyond
-// the list is closed with Escape, so a failing test ends instead of hanging.
+// the list, and every box is written down as "<title>|<text>", with its
+// buttons and its icon. A box beyond the list is closed with Escape, so a
+// failing test ends instead of hanging.
 class MessageBoxAnswers : public QObject {
 public:
     explicit MessageBoxAnswers(QList<QMessageBox::StandardButton> answers)
@@ -23,6 +24,9 @@ public:
     }
 
     QStringList seen;
+    // The standard buttons and the icon of each box seen, in the same order.
+    QList<int> buttons;
+    QList<QMessageBox::Icon> icons;
 
 private:
     void answerOpenBox() {
@@ -31,6 +35,8 @@ private:
             return;
         m_answered.append(box);
         seen.append(box->windowTitle() + QLatin1Char('|') + box->text());
+        buttons.append(box->standardButtons().toInt());
+        icons.append(box->icon());
         const qsizetype index = seen.size() - 1;
         QAbstractButton* button =
             index < m_answers.size() ? box->button(m_answers.at(index)) : nullptr;
