@@ -1,24 +1,20 @@
 #include "TestMain.h"
-#include "WaitUntil.h"
 
+#include "BrowserFixture.h"
 #include "BrowserWindowProbe.h"
 #include "FrontDoor.h"
-#include "HttpServer.h"
-#include "PageFrame.h"
+#include "LoopbackHttp.h"
 #include "WebEnginePageTools.h"
 #include "browser/WebEngine.h"
 #include "shell/AppInfo.h"
-#include "shell/ChildWindows.h"
 #include "shell/frmMain.h"
 
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QTcpServer>
 #include <QWebEngineView>
 
-#include <memory>
 #include <signal.h>
 
 using namespace WebEnginePageTools;
@@ -26,32 +22,10 @@ using namespace WebEnginePageTools;
 // Browser windows with the real engine inside the frame, loading pages from
 // a loopback server: captions, new windows, toolbar commands, failures, a
 // dying renderer, and the frame's own commands.
-class tst_browserpages : public QObject {
+class tst_browserpages : public QObject, public BrowserFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<HttpServer> m_server;
-    std::unique_ptr<TestProfile> m_profile;
-    std::unique_ptr<frmMain> m_frame;
-
-    QString address(const char* path) const { return m_server->address(QLatin1String(path)); }
-
-    QList<frmBrowser*> browserWindows() const {
-        QList<frmBrowser*> result;
-        for (QMdiSubWindow* sub : m_frame->mdiArea()->subWindowList())
-            if (auto* w = qobject_cast<frmBrowser*>(sub->widget()))
-                result << w;
-        return result;
-    }
-    // Opens a window the way every caller does and waits until it is idle.
-    frmBrowser* openLoaded(const QString& url, const QString& caption) {
-        frmBrowser* window = ChildWindows::openPage(url);
-        BrowserWindowProbe probe(window);
-        if (!waitUntil([&] { return !probe.timer()->isActive() && probe.caption() == caption; },
-                       20000))
-            qWarning("window at %s has caption %s", qPrintable(url), qPrintable(probe.caption()));
-        return window;
-    }
     // Windows on the screen outside the frame, pop-up menus and tips aside.
     static int separateWindows() {
         int count = 0;
@@ -65,32 +39,23 @@ private:
         QVERIFY(
             FrontDoor::click(probe.toolbar()->widgetForAction(probe.button(QLatin1String(key)))));
     }
-    // Alt+A, the text and Enter, through the frame's window.
-    static void typeAddress(frmBrowser* window, const QString& text) {
-        QVERIFY(FrontDoor::typeAddress(BrowserWindowProbe(window).addressBox(), text));
-        FrontDoor::key(window, Qt::Key_Return);
-    }
 
 private slots:
     void initTestCase() {
-        m_server = std::make_unique<HttpServer>();
-        m_server->route(
-            QStringLiteral("/a"),
-            QByteArray("<html><head><title>Page A</title></head><body>A</body></html>"));
-        m_server->route(
-            QStringLiteral("/b"),
-            QByteArray("<html><head><title>Page B</title></head><body>B</body></html>"));
-        m_server->route(
-            QStringLiteral("/slow"),
-            HttpServer::Response{200, "text/html", "<title>Slow</title>slow", 1500, {}});
+        server().route(QStringLiteral("/a"),
+                       QByteArray("<html><head><title>Page A</title></head><body>A</body></html>"));
+        server().route(QStringLiteral("/b"),
+                       QByteArray("<html><head><title>Page B</title></head><body>B</body></html>"));
+        server().route(QStringLiteral("/slow"),
+                       HttpServer::Response{200, "text/html", "<title>Slow</title>slow", 1500, {}});
         // Links lie right of the left edge of the page, which the site list
         // window covers once it has shown itself.
-        m_server->route(
+        server().route(
             QStringLiteral("/blank"),
             QByteArray("<html><head><title>Blank</title></head><body style='margin-left:260px'>"
                        "<a id=l target=_blank href='/b' style='font-size:60px'>"
                        "new window</a></body></html>"));
-        m_server->route(
+        server().route(
             QStringLiteral("/popups"),
             QByteArray(
                 "<html><head><title>Popups</title><script>"
@@ -102,19 +67,15 @@ private slots:
     }
 
     void init() {
-        m_profile = std::make_unique<TestProfile>();
-        m_frame = showPageFrame();
-        QVERIFY(m_frame);
+        startTest();
+        QVERIFY(openFrame());
     }
 
-    void cleanup() {
-        m_frame.reset();
-        m_profile.reset();
-    }
+    void cleanup() { endTest(); }
 
     void captionShowsWorkingThenTheTitle() {
         QStringList captions;
-        frmBrowser* window = ChildWindows::openPage(address("/slow"));
+        frmBrowser* window = openWindow(address("/slow"));
         connect(window, &QWidget::windowTitleChanged, this,
                 [&](const QString& title) { captions << title; });
         BrowserWindowProbe probe(window);
@@ -142,13 +103,13 @@ private slots:
         frmBrowser* window = openLoaded(address("/blank"), QStringLiteral("Blank"));
         const int topLevels = separateWindows();
         QVERIFY(click(BrowserWindowProbe(window).engine(), QStringLiteral("#l")));
-        QTRY_COMPARE_WITH_TIMEOUT(browserWindows().size(), 2, 20000);
-        frmBrowser* opened = browserWindows().at(1);
+        QTRY_COMPARE_WITH_TIMEOUT(framedWindows().size(), 2, 20000);
+        frmBrowser* opened = framedWindows().at(1);
         QCOMPARE(opened->StartingAddress, address("/b"));
         QTRY_COMPARE_WITH_TIMEOUT(BrowserWindowProbe(opened).caption(), QStringLiteral("Page B"),
                                   20000);
         QTest::qWait(300);
-        QCOMPARE(browserWindows().size(), 2);
+        QCOMPARE(framedWindows().size(), 2);
         QCOMPARE(separateWindows(), topLevels);
         QCOMPARE(BrowserWindowProbe(window).caption(), QStringLiteral("Blank"));
     }
@@ -157,10 +118,10 @@ private slots:
         frmBrowser* window = openLoaded(address("/popups"), QStringLiteral("tried"));
         // A real click still opens one: pop-ups had every chance to show up.
         QVERIFY(click(BrowserWindowProbe(window).engine(), QStringLiteral("#l")));
-        QTRY_COMPARE_WITH_TIMEOUT(browserWindows().size(), 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(framedWindows().size(), 2, 20000);
         QTest::qWait(300);
-        QCOMPARE(browserWindows().size(), 2);
-        QCOMPARE(browserWindows().at(1)->StartingAddress, address("/a"));
+        QCOMPARE(framedWindows().size(), 2);
+        QCOMPARE(framedWindows().at(1)->StartingAddress, address("/a"));
     }
 
     void toolbarCommandsOnRealPages() {
@@ -180,16 +141,16 @@ private slots:
         QTRY_VERIFY(!probe.timer()->isActive());
         QCOMPARE(probe.caption(), QStringLiteral("Page B"));
 
-        const int fetched = m_server->hits(QStringLiteral("/b"));
+        const int fetched = server().hits(QStringLiteral("/b"));
         clickToolbar(window, "Refresh");
         QVERIFY(probe.timer()->isActive());
-        QTRY_COMPARE_WITH_TIMEOUT(m_server->hits(QStringLiteral("/b")), fetched + 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(server().hits(QStringLiteral("/b")), fetched + 1, 20000);
         QTRY_VERIFY(!probe.timer()->isActive());
         QCOMPARE(probe.caption(), QStringLiteral("Page B"));
 
-        const int slowFetched = m_server->hits(QStringLiteral("/slow"));
+        const int slowFetched = server().hits(QStringLiteral("/slow"));
         typeAddress(window, address("/slow"));
-        QTRY_COMPARE_WITH_TIMEOUT(m_server->hits(QStringLiteral("/slow")), slowFetched + 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(server().hits(QStringLiteral("/slow")), slowFetched + 1, 20000);
         QCOMPARE(probe.caption(), QStringLiteral("Working..."));
         clickToolbar(window, "Stop");
         QVERIFY(!probe.timer()->isActive());
@@ -213,11 +174,7 @@ private slots:
     }
 
     void loadFromAClosedPortEnds() {
-        QTcpServer probeServer;
-        probeServer.listen(QHostAddress::LocalHost, 0);
-        const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(probeServer.serverPort());
-        probeServer.close();
-        frmBrowser* window = ChildWindows::openPage(url);
+        frmBrowser* window = openWindow(LoopbackHttp::closedPortAddress());
         BrowserWindowProbe probe(window);
         QTRY_VERIFY_WITH_TIMEOUT(!probe.timer()->isActive(), 20000);
         QVERIFY(!probe.engine()->busy());
@@ -246,8 +203,8 @@ private slots:
 
         // Refresh brings the page back in a new renderer. The first window
         // lies under the second: the Window menu brings it up.
-        QVERIFY(FrontDoor::chooseMenu(m_frame.get(), Qt::Key_W, Qt::Key_1));
-        QTRY_COMPARE(m_frame->mdiArea()->activeSubWindow(), first->parentWidget());
+        QVERIFY(FrontDoor::chooseMenu(frame(), Qt::Key_W, Qt::Key_1));
+        QTRY_COMPARE(frame()->mdiArea()->activeSubWindow(), first->parentWidget());
         clickToolbar(first, "Refresh");
         QTRY_VERIFY_WITH_TIMEOUT(
             firstEngine->rendererPid() > 0 && firstEngine->rendererPid() != pid, 20000);
@@ -272,21 +229,21 @@ private slots:
     }
 
     void frameCommandsOpenBrowserWindowsAtHome() {
-        m_frame->MDIForm_Load();
-        QCOMPARE(browserWindows().size(), 1);
-        QVERIFY(FrontDoor::chooseMenu(m_frame.get(), Qt::Key_F, Qt::Key_N));
-        QVERIFY(FrontDoor::chooseMenu(m_frame.get(), Qt::Key_W, Qt::Key_N));
-        m_frame->OpenBrowserWindow();
-        QCOMPARE(browserWindows().size(), 4);
-        for (frmBrowser* window : browserWindows()) {
+        frame()->MDIForm_Load();
+        QCOMPARE(framedWindows().size(), 1);
+        QVERIFY(FrontDoor::chooseMenu(frame(), Qt::Key_F, Qt::Key_N));
+        QVERIFY(FrontDoor::chooseMenu(frame(), Qt::Key_W, Qt::Key_N));
+        frame()->OpenBrowserWindow();
+        QCOMPARE(framedWindows().size(), 4);
+        for (frmBrowser* window : framedWindows()) {
             BrowserWindowProbe probe(window);
             QVERIFY(qobject_cast<WebEngine*>(probe.engine()));
             QCOMPARE(window->StartingAddress, AppInfo::homePageAddress());
             QTRY_COMPARE_WITH_TIMEOUT(probe.caption(), QStringLiteral("Skyloft"), 20000);
             QCOMPARE(probe.engine()->locationURL(), AppInfo::homePageAddress());
         }
-        QCOMPARE(m_frame->browserCount(), 4);
-        QCOMPARE(m_frame->browserWindows()[1].data(), browserWindows().at(0));
+        QCOMPARE(frame()->browserCount(), 4);
+        QCOMPARE(frame()->browserWindows()[1].data(), framedWindows().at(0));
     }
 };
 

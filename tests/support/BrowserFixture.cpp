@@ -1,6 +1,7 @@
 #include "BrowserFixture.h"
 
 #include "BrowserWindowProbe.h"
+#include "FrontDoor.h"
 #include "PageFrame.h"
 #include "RecordedPrompts.h"
 #include "SiteListTools.h"
@@ -9,6 +10,8 @@
 #include "browser/realaudio1.h"
 #include "shell/frmMain.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 
 BrowserFixture::BrowserFixture() : m_server(std::make_unique<HttpServer>()) {}
@@ -50,12 +53,28 @@ QList<frmBrowser*> BrowserFixture::browserWindows() {
     return SiteListTools::browserWindows();
 }
 
+QList<frmBrowser*> BrowserFixture::framedWindows() const {
+    QList<frmBrowser*> found;
+    if (m_frame) {
+        for (QMdiSubWindow* sub : m_frame->mdiArea()->subWindowList(QMdiArea::CreationOrder))
+            if (auto* window = qobject_cast<frmBrowser*>(sub->widget()))
+                found.append(window);
+    }
+    return found;
+}
+
 frmBrowser* BrowserFixture::openWindow(const QString& target, bool answerYes) {
     auto* window = new frmBrowser();
     recordPrompts(BrowserWindowProbe(window).plugins(), answerYes);
     window->StartingAddress = resolve(target);
     window->showModeless();
     return window;
+}
+
+void BrowserFixture::typeAddress(frmBrowser* window, const QString& text, bool enter) {
+    QVERIFY(FrontDoor::typeAddress(BrowserWindowProbe(window).addressBox(), text));
+    if (enter)
+        FrontDoor::key(window, Qt::Key_Return);
 }
 
 void BrowserFixture::recordPrompts(PluginLauncher& launcher, bool answerYes) {

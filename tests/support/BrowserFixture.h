@@ -50,6 +50,8 @@ public:
 
     // Browser windows alive anywhere in the process.
     static QList<frmBrowser*> browserWindows();
+    // The browser windows inside the frame, in the order they were opened.
+    QList<frmBrowser*> framedWindows() const;
 
     // A browser window with the real engine at `target` (a server path or
     // an address), opened as every caller opens one. Its plug-in questions
@@ -61,6 +63,10 @@ public:
     static bool idle(frmBrowser* window);
     // Waits until the window is idle with `title` as its caption.
     static bool waitLoaded(frmBrowser* window, const QString& title, int timeoutMs = loadTimeout);
+
+    // Alt+A, then the text and Enter, all through the window's top level as
+    // a user types them.
+    static void typeAddress(frmBrowser* window, const QString& text, bool enter = true);
 
     // Answers the launcher's plug-in questions with Yes or No and writes
     // them down in `prompts`.

@@ -1,8 +1,6 @@
 #include "DispatchFixture.h"
 
 #include "AudioFiles.h"
-#include "BrowserWindowProbe.h"
-#include "FrontDoor.h"
 #include "WebEnginePageTools.h"
 #include "browser/RealAudioControl.h"
 #include "browser/frmBrowser.h"
@@ -139,12 +137,6 @@ void DispatchFixture::registerPlugin(const QString& pluginAddress) {
 QString DispatchFixture::audioSource() {
     realaudio1* audio = realaudio1::existing();
     return audio ? audio->RealAudio1->source() : QString();
-}
-
-void DispatchFixture::typeAddress(frmBrowser* window, const QString& text, bool enter) {
-    QVERIFY(FrontDoor::typeAddress(BrowserWindowProbe(window).addressBox(), text));
-    if (enter)
-        FrontDoor::key(window, Qt::Key_Return);
 }
 
 bool DispatchFixture::clickInFrame(BrowserEngine* engine, const QString& selector) {

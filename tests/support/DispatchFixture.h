@@ -56,9 +56,6 @@ public:
 
     // The clip address of the audio window; empty when there is none.
     static QString audioSource();
-    // Alt+A, then the text and Enter, all through the window's top level as
-    // a user types them.
-    static void typeAddress(frmBrowser* window, const QString& text, bool enter = true);
     // A real mouse click on an element inside the page's first iframe.
     static bool clickInFrame(BrowserEngine* engine, const QString& selector);
 

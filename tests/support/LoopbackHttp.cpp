@@ -21,6 +21,16 @@ QUrl LoopbackHttp::url(const QString& path) const {
     return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path));
 }
 
+// A port the system has just handed out and taken back; nothing else on
+// the machine listens there while the test runs.
+QString LoopbackHttp::closedPortAddress() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QStringLiteral("http://127.0.0.1:%1/").arg(port);
+}
+
 QString LoopbackHttp::target(const QByteArray& request) {
     return QString::fromLatin1(request.split(' ').value(1));
 }

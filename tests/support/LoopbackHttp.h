@@ -26,6 +26,9 @@ public:
     // The whole head of every request received, in order.
     QList<QByteArray> requestHeads() const { return m_requests; }
 
+    // An address on a loopback port that nothing listens on.
+    static QString closedPortAddress();
+
     // The target of a request head: its path with the query.
     static QString target(const QByteArray& request);
     // The target without the query.
