@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <QTcpServer>
 #include <QTimer>
 
 #include <memory>
@@ -33,13 +32,6 @@ private:
         m_log->clear();
         m_engine->navigate(url);
         return waitUntil([&] { return m_log->ended() && !m_engine->busy(); }, 20000);
-    }
-    static QString closedPortAddress() {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        const quint16 port = probe.serverPort();
-        probe.close();
-        return QStringLiteral("http://127.0.0.1:%1/").arg(port);
     }
 
 private slots:
@@ -168,7 +160,7 @@ private slots:
         QTest::addColumn<bool>("cancel");
         QTest::addColumn<bool>("stop");
         QTest::addColumn<bool>("committed");
-        QTest::newRow("closed port") << closedPortAddress() << false << false << true;
+        QTest::newRow("closed port") << LoopbackHttp::closedPortAddress() << false << false << true;
         QTest::newRow("not found") << QStringLiteral("/missing") << false << false << true;
         QTest::newRow("host not found")
             << QStringLiteral("http://skyloft-nonexistent.invalid/") << false << false << true;
