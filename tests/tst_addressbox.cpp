@@ -1,48 +1,26 @@
 #include "TestMain.h"
 
+#include "BrowserFixture.h"
 #include "BrowserWindowProbe.h"
 #include "EngineEventLog.h"
 #include "FrontDoor.h"
-#include "HttpServer.h"
-#include "PageFrame.h"
 #include "SiteListTools.h"
 #include "WebEnginePageTools.h"
-#include "browser/PluginPrompts.h"
 #include "browser/RealAudioControl.h"
 #include "browser/realaudio1.h"
 #include "settings/SettingsStore.h"
 #include "shell/AppInfo.h"
-#include "shell/ChildWindows.h"
 #include "shell/frmMain.h"
 #include "sitelist/SiteList.h"
 #include "sitelist/toolbar.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QTreeWidget>
-
-#include <memory>
 
 using namespace SiteListTools;
 
 namespace {
-
-// Answers the plug-in launcher's questions with No and notes them.
-class DecliningPrompts : public PluginPrompts {
-public:
-    QStringList asked;
-    QStringList told;
-
-    bool askYesNo(QWidget*, const QString& title, const QString& text) override {
-        asked << title + QLatin1Char('|') + text;
-        return false;
-    }
-    void tell(QWidget*, const QString& title, const QString& text) override {
-        told << title + QLatin1Char('|') + text;
-    }
-};
 
 QStringList listOf(const QComboBox* box) {
     QStringList items;
@@ -57,61 +35,25 @@ QStringList listOf(const QComboBox* box) {
 // frame, driven by real keys and clicks: what Enter and a choice from the
 // list dispatch, and what every completed navigation records in the address
 // list and the site list.
-class tst_addressbox : public QObject {
+class tst_addressbox : public QObject, public BrowserFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<HttpServer> m_server;
-    std::unique_ptr<TestProfile> m_profile;
-    std::unique_ptr<frmMain> m_frame;
-
-    QString address(const char* path) const { return m_server->address(QLatin1String(path)); }
     // The same address as a user would type it, without a scheme.
     QString schemeless(const char* path) const {
-        return QStringLiteral("127.0.0.1:%1%2").arg(m_server->port()).arg(QLatin1String(path));
+        return QStringLiteral("127.0.0.1:%1%2").arg(server().port()).arg(QLatin1String(path));
     }
 
-    QList<frmBrowser*> browserWindows() const {
-        QList<frmBrowser*> result;
-        for (QMdiSubWindow* sub : m_frame->mdiArea()->subWindowList())
-            if (auto* w = qobject_cast<frmBrowser*>(sub->widget()))
-                result << w;
-        return result;
-    }
     static QStringList sites() {
         return toolbar::existing() ? entries(toolbar::existing()) : QStringList();
-    }
-    static bool idle(frmBrowser* window) {
-        BrowserWindowProbe probe(window);
-        return !probe.timer()->isActive() && !probe.engine()->busy();
-    }
-    // Waits until the window is idle with `title` as its caption, in steps of
-    // qWait as QTRY_* takes them. QTest::qWaitFor sleeps after every single
-    // pass of events, which holds up the engine's own work on this thread
-    // and makes each load here about two seconds slower.
-    static bool loaded(frmBrowser* window, const QString& title) {
-        BrowserWindowProbe probe(window);
-        for (int waited = 0; waited < 20000; waited += 20) {
-            if (idle(window) && probe.caption() == title)
-                return true;
-            QTest::qWait(20);
-        }
-        qWarning("window caption is %s", qPrintable(probe.caption()));
-        return false;
-    }
-    // Replaces the box text key by key, as a user does: Alt+A, then the
-    // keys, all sent to the frame's window. No Enter.
-    static void type(frmBrowser* window, const QString& text) {
-        QVERIFY(FrontDoor::typeAddress(BrowserWindowProbe(window).addressBox(), text));
     }
     static void enter(frmBrowser* window, Qt::Key key = Qt::Key_Return) {
         FrontDoor::key(window, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
     }
     // Types an address, presses Enter and waits for the page to be in.
     static bool go(frmBrowser* window, const QString& text, const QString& title) {
-        type(window, text);
-        enter(window);
-        return loaded(window, title);
+        typeAddress(window, text);
+        return waitLoaded(window, title);
     }
     // What every completion leaves: the page's address shown as entry 0, at
     // the top of the list, and the page's title as the caption.
@@ -126,23 +68,22 @@ private:
 
 private slots:
     void initTestCase() {
-        m_server = std::make_unique<HttpServer>();
         auto page = [](const char* title) {
             return QByteArray("<html><head><title>") + title + "</title></head><body><p>" + title +
                    "</p></body></html>";
         };
-        m_server->route(QStringLiteral("/a"), page("Page A"));
-        m_server->route(QStringLiteral("/b"), page("Page B"));
-        m_server->route(QStringLiteral("/page.html"), page("Lower page"));
-        m_server->route(QStringLiteral("/Page.html"), page("Upper page"));
-        m_server->route(QStringLiteral("/pa"), page("Short page"));
-        m_server->route(QStringLiteral("/Pa"), page("Short capital page"));
-        m_server->route(
+        server().route(QStringLiteral("/a"), page("Page A"));
+        server().route(QStringLiteral("/b"), page("Page B"));
+        server().route(QStringLiteral("/page.html"), page("Lower page"));
+        server().route(QStringLiteral("/Page.html"), page("Upper page"));
+        server().route(QStringLiteral("/pa"), page("Short page"));
+        server().route(QStringLiteral("/Pa"), page("Short capital page"));
+        server().route(
             QStringLiteral("/slow"),
             HttpServer::Response{200, "text/html; charset=utf-8", page("Slow page"), 1500, {}});
-        m_server->route(QStringLiteral("/song.RAM"), page("Capital RAM"));
+        server().route(QStringLiteral("/song.RAM"), page("Capital RAM"));
         // Clear of the site list window, which lies over the page's left edge.
-        m_server->route(
+        server().route(
             QStringLiteral("/links.html"),
             QByteArray("<html><head><title>Links</title></head><body style='margin-left:260px'>"
                        "<a id=l href='/page.html' style='font-size:60px'>the page</a>"
@@ -150,34 +91,28 @@ private slots:
     }
 
     void init() {
-        m_profile = std::make_unique<TestProfile>();
-        m_frame = showPageFrame();
-        QVERIFY(m_frame);
-        m_frame->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
+        startTest();
+        QVERIFY(openFrame());
+        frame()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frame()));
     }
 
-    void cleanup() {
-        m_frame.reset();
-        destroySharedList();
-        destroyBrowserWindows();
-        m_profile.reset();
-    }
+    void cleanup() { endTest(); }
 
     void enterDispatchesTypingAloneDoesNot() {
-        frmBrowser* window = ChildWindows::openPage(address("/a"));
-        QVERIFY(loaded(window, QStringLiteral("Page A")));
+        frmBrowser* window = openWindow("/a");
+        QVERIFY(waitLoaded(window, QStringLiteral("Page A")));
         BrowserWindowProbe probe(window);
         const QStringList sitesBefore = sites();
         // The engine asks for the page's icon on its own, whenever it likes.
         auto pagesRequested = [this] {
-            QStringList pages = m_server->requests();
+            QStringList pages = server().requests();
             pages.removeAll(QStringLiteral("/favicon.ico"));
             return pages;
         };
         const QStringList requestsBefore = pagesRequested();
 
-        type(window, address("/b"));
+        typeAddress(window, address("/b"), false);
         QTest::qWait(500);
         QCOMPARE(pagesRequested(), requestsBefore);
         QCOMPARE(probe.engine()->locationURL(), address("/a"));
@@ -189,8 +124,8 @@ private slots:
 
         enter(window);
         QVERIFY(probe.timer()->isActive());
-        QTRY_COMPARE_WITH_TIMEOUT(m_server->hits(QStringLiteral("/b")), 1, 20000);
-        QVERIFY(loaded(window, QStringLiteral("Page B")));
+        QTRY_COMPARE_WITH_TIMEOUT(server().hits(QStringLiteral("/b")), 1, 20000);
+        QVERIFY(waitLoaded(window, QStringLiteral("Page B")));
         checkRecorded(window, address("/b"), QStringLiteral("Page B"));
         QCOMPARE(listOf(probe.addressBox()), (QStringList{address("/b"), address("/a")}));
         QCOMPARE(sites(), sitesBefore + QStringList{address("/b")});
@@ -206,36 +141,35 @@ private slots:
     }
     void eachEnterLoadsOnce() {
         QFETCH(int, key);
-        frmBrowser* window = ChildWindows::openPage(address("/a"));
-        QVERIFY(loaded(window, QStringLiteral("Page A")));
-        const int hits = m_server->hits(QStringLiteral("/b"));
-        type(window, address("/b"));
+        frmBrowser* window = openWindow("/a");
+        QVERIFY(waitLoaded(window, QStringLiteral("Page A")));
+        const int hits = server().hits(QStringLiteral("/b"));
+        typeAddress(window, address("/b"), false);
         enter(window, Qt::Key(key));
-        QVERIFY(loaded(window, QStringLiteral("Page B")));
+        QVERIFY(waitLoaded(window, QStringLiteral("Page B")));
         QTest::qWait(300);
-        QCOMPARE(m_server->hits(QStringLiteral("/b")), hits + 1);
+        QCOMPARE(server().hits(QStringLiteral("/b")), hits + 1);
         for (int press = 1; press <= 2; ++press) {
             enter(window, Qt::Key(key));
-            QTRY_COMPARE_WITH_TIMEOUT(m_server->hits(QStringLiteral("/b")), hits + 1 + press,
-                                      20000);
-            QVERIFY(loaded(window, QStringLiteral("Page B")));
+            QTRY_COMPARE_WITH_TIMEOUT(server().hits(QStringLiteral("/b")), hits + 1 + press, 20000);
+            QVERIFY(waitLoaded(window, QStringLiteral("Page B")));
             QTest::qWait(300);
-            QCOMPARE(m_server->hits(QStringLiteral("/b")), hits + 1 + press);
+            QCOMPARE(server().hits(QStringLiteral("/b")), hits + 1 + press);
         }
     }
 
     void leavingTheBoxWithAListedAddressLoadsNothing() {
-        frmBrowser* window = ChildWindows::openPage(address("/a"));
-        QVERIFY(loaded(window, QStringLiteral("Page A")));
+        frmBrowser* window = openWindow("/a");
+        QVERIFY(waitLoaded(window, QStringLiteral("Page A")));
         QVERIFY(go(window, address("/b"), QStringLiteral("Page B")));
         BrowserWindowProbe probe(window);
-        const int hits = m_server->hits(QStringLiteral("/a"));
-        type(window, address("/a"));
+        const int hits = server().hits(QStringLiteral("/a"));
+        typeAddress(window, address("/a"), false);
         // Tab takes the focus on, out of the box.
         FrontDoor::key(window, Qt::Key_Tab);
         QTRY_VERIFY(!probe.addressBox()->hasFocus());
         QTest::qWait(500);
-        QCOMPARE(m_server->hits(QStringLiteral("/a")), hits);
+        QCOMPARE(server().hits(QStringLiteral("/a")), hits);
         QVERIFY(!probe.timer()->isActive());
         QCOMPARE(probe.caption(), QStringLiteral("Page B"));
     }
@@ -254,23 +188,23 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, title);
         QFETCH(QString, requested);
-        frmBrowser* window = ChildWindows::openPage(address("/page.html"));
-        QVERIFY(loaded(window, QStringLiteral("Lower page")));
+        frmBrowser* window = openWindow("/page.html");
+        QVERIFY(waitLoaded(window, QStringLiteral("Lower page")));
         BrowserWindowProbe probe(window);
-        const int pageHits = m_server->hits(QStringLiteral("/page.html"));
-        type(window, typed);
+        const int pageHits = server().hits(QStringLiteral("/page.html"));
+        typeAddress(window, typed, false);
         QCOMPARE(probe.addressBox()->currentText(), typed);
         enter(window);
-        QTRY_COMPARE_WITH_TIMEOUT(m_server->hits(requested), 1, 20000);
-        QVERIFY(loaded(window, title));
-        QCOMPARE(m_server->hits(QStringLiteral("/page.html")), pageHits);
+        QTRY_COMPARE_WITH_TIMEOUT(server().hits(requested), 1, 20000);
+        QVERIFY(waitLoaded(window, title));
+        QCOMPARE(server().hits(QStringLiteral("/page.html")), pageHits);
         checkRecorded(window, typed, title);
         QVERIFY(sites().contains(typed));
     }
 
     void addressWithoutSchemeIsListedAsTyped() {
-        frmBrowser* window = ChildWindows::openPage(address("/a"));
-        QVERIFY(loaded(window, QStringLiteral("Page A")));
+        frmBrowser* window = openWindow("/a");
+        QVERIFY(waitLoaded(window, QStringLiteral("Page A")));
         BrowserWindowProbe probe(window);
         QVERIFY(go(window, schemeless("/page.html"), QStringLiteral("Lower page")));
         checkRecorded(window, address("/page.html"), QStringLiteral("Lower page"));
@@ -280,8 +214,8 @@ private slots:
     }
 
     void samePageOnceAtTheTopAndCaseMatters() {
-        frmBrowser* window = ChildWindows::openPage(address("/page.html"));
-        QVERIFY(loaded(window, QStringLiteral("Lower page")));
+        frmBrowser* window = openWindow("/page.html");
+        QVERIFY(waitLoaded(window, QStringLiteral("Lower page")));
         BrowserWindowProbe probe(window);
         const QString lower = address("/page.html");
         const QString upper = address("/Page.html");
@@ -297,9 +231,9 @@ private slots:
         QCOMPARE(listOf(probe.addressBox()), (QStringList{lower, upper}));
 
         // Enter on the shown entry loads it again and leaves the list alone.
-        const int hits = m_server->hits(QStringLiteral("/page.html"));
+        const int hits = server().hits(QStringLiteral("/page.html"));
         enter(window);
-        QTRY_COMPARE_WITH_TIMEOUT(m_server->hits(QStringLiteral("/page.html")), hits + 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(server().hits(QStringLiteral("/page.html")), hits + 1, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(idle(window), 20000);
         checkRecorded(window, lower, QStringLiteral("Lower page"));
         QCOMPARE(listOf(probe.addressBox()), (QStringList{lower, upper}));
@@ -329,7 +263,7 @@ private slots:
         QFETCH(QStringList, stored);
         QFETCH(QStringList, expected);
         storeList(count, stored);
-        frmBrowser* window = ChildWindows::openPage(address("/a"));
+        frmBrowser* window = openWindow("/a");
         QCOMPARE(toolbar::existing(), nullptr);
         QTRY_VERIFY_WITH_TIMEOUT(toolbar::existing(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(idle(window), 20000);
@@ -340,7 +274,7 @@ private slots:
     }
 
     void followingALinkListsTheBoxText() {
-        frmBrowser* window = ChildWindows::openPage(QString());
+        frmBrowser* window = openWindow(QString());
         BrowserWindowProbe probe(window);
         QCOMPARE(probe.addressBox()->currentText(), QStringLiteral("loading"));
         QVERIFY(go(window, schemeless("/links.html"), QStringLiteral("Links")));
@@ -348,7 +282,7 @@ private slots:
         QCOMPARE(sites(), SiteList::defaultSites() + QStringList{schemeless("/links.html")});
 
         QVERIFY(WebEnginePageTools::click(probe.engine(), QStringLiteral("#l")));
-        QVERIFY(loaded(window, QStringLiteral("Lower page")));
+        QVERIFY(waitLoaded(window, QStringLiteral("Lower page")));
         checkRecorded(window, address("/page.html"), QStringLiteral("Lower page"));
         QCOMPARE(listOf(probe.addressBox()),
                  (QStringList{address("/page.html"), address("/links.html")}));
@@ -364,17 +298,13 @@ private slots:
     }
     void enterOnMediaAddressPlaysInsteadOfLoading() {
         QFETCH(QString, typed);
-        frmBrowser* window = ChildWindows::openPage(address("/a"));
-        QVERIFY(loaded(window, QStringLiteral("Page A")));
+        frmBrowser* window = openWindow("/a");
+        QVERIFY(waitLoaded(window, QStringLiteral("Page A")));
         BrowserWindowProbe probe(window);
-        auto prompts = std::make_unique<DecliningPrompts>();
-        DecliningPrompts* asked = prompts.get();
-        probe.plugins().setPrompts(std::move(prompts));
         EngineEventLog log(probe.engine());
         const QStringList sitesBefore = sites();
 
-        type(window, typed);
-        enter(window);
+        typeAddress(window, typed);
         QVERIFY(realaudio1::existing());
         QCOMPARE(realaudio1::existing()->RealAudio1->source(), typed);
         QTRY_VERIFY(!probe.timer()->isActive());
@@ -385,31 +315,26 @@ private slots:
         QCOMPARE(probe.engine()->locationURL(), address("/a"));
         QCOMPARE(listOf(probe.addressBox()), QStringList{address("/a")});
         QCOMPARE(sites(), sitesBefore);
-        QVERIFY(asked->asked.isEmpty());
+        QVERIFY(prompts.isEmpty());
     }
 
     void enterOnCapitalRamLoadsThePage() {
-        frmBrowser* window = ChildWindows::openPage(address("/a"));
-        QVERIFY(loaded(window, QStringLiteral("Page A")));
+        frmBrowser* window = openWindow("/a");
+        QVERIFY(waitLoaded(window, QStringLiteral("Page A")));
         QVERIFY(go(window, address("/song.RAM"), QStringLiteral("Capital RAM")));
         checkRecorded(window, address("/song.RAM"), QStringLiteral("Capital RAM"));
         QCOMPARE(realaudio1::existing(), nullptr);
     }
 
     void enterOnUnregisteredPluginAsksAndLoadsNothing() {
-        frmBrowser* window = ChildWindows::openPage(address("/a"));
-        QVERIFY(loaded(window, QStringLiteral("Page A")));
+        frmBrowser* window = openWindow("/a");
+        QVERIFY(waitLoaded(window, QStringLiteral("Page A")));
         BrowserWindowProbe probe(window);
-        auto prompts = std::make_unique<DecliningPrompts>();
-        DecliningPrompts* asked = prompts.get();
-        probe.plugins().setPrompts(std::move(prompts));
         EngineEventLog log(probe.engine());
 
-        type(window, QStringLiteral("plugin://abc"));
-        enter(window);
-        QCOMPARE(asked->asked,
-                 QStringList{QStringLiteral("Plugin|Plugin Not Found Should I download it")});
-        QVERIFY(asked->told.isEmpty());
+        typeAddress(window, QStringLiteral("plugin://abc"));
+        QCOMPARE(prompts,
+                 QStringList{QStringLiteral("ask|Plugin|Plugin Not Found Should I download it")});
         QCOMPARE(probe.pluginCommand(), QStringLiteral("none"));
         QTRY_VERIFY(!probe.timer()->isActive());
         QCOMPARE(probe.caption(), QStringLiteral("Plugin"));
@@ -427,18 +352,18 @@ private slots:
     }
     void choosingAListEntryDispatchesIt() {
         QFETCH(bool, mouse);
-        frmBrowser* window = ChildWindows::openPage(address("/a"));
-        QVERIFY(loaded(window, QStringLiteral("Page A")));
+        frmBrowser* window = openWindow("/a");
+        QVERIFY(waitLoaded(window, QStringLiteral("Page A")));
         BrowserWindowProbe probe(window);
         QVERIFY(go(window, address("/b"), QStringLiteral("Page B")));
         QComboBox* box = probe.addressBox();
         QCOMPARE(listOf(box), (QStringList{address("/b"), address("/a")}));
-        const int hits = m_server->hits(QStringLiteral("/a"));
+        const int hits = server().hits(QStringLiteral("/a"));
 
         FrontDoor::key(window, Qt::Key_Down, Qt::AltModifier);
         QAbstractItemView* view = box->view();
         QTRY_VERIFY(view->isVisible());
-        QCOMPARE(m_server->hits(QStringLiteral("/a")), hits);
+        QCOMPARE(server().hits(QStringLiteral("/a")), hits);
         if (mouse) {
             // The popup ignores a release that comes too soon after it opened.
             QTest::qWait(QApplication::doubleClickInterval() + 100);
@@ -452,8 +377,8 @@ private slots:
         QTRY_VERIFY(!view->isVisible());
         QCOMPARE(box->currentText(), address("/a"));
         QVERIFY(probe.timer()->isActive());
-        QTRY_COMPARE_WITH_TIMEOUT(m_server->hits(QStringLiteral("/a")), hits + 1, 20000);
-        QVERIFY(loaded(window, QStringLiteral("Page A")));
+        QTRY_COMPARE_WITH_TIMEOUT(server().hits(QStringLiteral("/a")), hits + 1, 20000);
+        QVERIFY(waitLoaded(window, QStringLiteral("Page A")));
         checkRecorded(window, address("/a"), QStringLiteral("Page A"));
         QCOMPARE(listOf(box), (QStringList{address("/a"), address("/b")}));
     }
@@ -461,11 +386,11 @@ private slots:
     // From the frame's start to its exit: a typed address loads, is listed
     // in the window and in "Web Tool", and the exit stores the site list.
     void wholeRoadOfATypedAddress() {
-        m_frame->MDIForm_Load();
+        frame()->MDIForm_Load();
         QCOMPARE(browserWindows().size(), 1);
         frmBrowser* window = browserWindows().first();
         BrowserWindowProbe probe(window);
-        QVERIFY(loaded(window, QStringLiteral("Skyloft")));
+        QVERIFY(waitLoaded(window, QStringLiteral("Skyloft")));
         const QString home = AppInfo::homePageAddress();
         QCOMPARE(sites(), SiteList::defaultSites() + QStringList{home});
 
@@ -479,9 +404,8 @@ private slots:
                 shownWhileLoading << probe.shownPicture();
         });
         const QString slow = address("/slow");
-        type(window, slow);
-        enter(window);
-        QVERIFY(loaded(window, QStringLiteral("Slow page")));
+        typeAddress(window, slow);
+        QVERIFY(waitLoaded(window, QStringLiteral("Slow page")));
         QVERIFY(captions.contains(QStringLiteral("Working...")));
         QVERIFY(captions.indexOf(QStringLiteral("Working...")) <
                 captions.lastIndexOf(QStringLiteral("Slow page")));
@@ -499,8 +423,8 @@ private slots:
         QCOMPARE(tree->topLevelItem(tree->topLevelItemCount() - 1)->text(0), slow);
         QVERIFY(tree->isVisible());
 
-        QVERIFY(FrontDoor::chooseMenu(m_frame.get(), Qt::Key_F, Qt::Key_X));
-        QTRY_VERIFY(!m_frame->isVisible());
+        QVERIFY(FrontDoor::chooseMenu(frame(), Qt::Key_F, Qt::Key_X));
+        QTRY_VERIFY(!frame()->isVisible());
         const QString app = AppInfo::title();
         const QString section = QStringLiteral("toolbar");
         QCOMPARE(readSetting(app, section, QStringLiteral("count")),
