@@ -1,36 +1,24 @@
 #include "TestMain.h"
 
+#include "BrowserFixture.h"
 #include "BrowserWindowProbe.h"
 #include "FrontDoor.h"
-#include "HttpServer.h"
-#include "browser/BrowserEngine.h"
+#include "WaitUntil.h"
 #include "browser/frmBrowser.h"
-#include "sitelist/toolbar.h"
 
 #include <QComboBox>
 #include <QPointer>
-#include <QTimer>
-
-#include <memory>
 
 // Whatever lands in the address box, Enter must leave the window usable: no
 // crash, no load that never ends, and the next ordinary address still loads.
-class BadAddressesTest : public QObject {
+class BadAddressesTest : public QObject, public BrowserFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<HttpServer> m_server;
-    std::unique_ptr<TestProfile> m_profile;
     QPointer<frmBrowser> m_window;
 
-    static bool settled(frmBrowser* window, int timeoutMs) {
-        BrowserWindowProbe probe(window);
-        for (int waited = 0; waited < timeoutMs; waited += 20) {
-            if (!probe.timer()->isActive() && !probe.engine()->busy())
-                return true;
-            QTest::qWait(20);
-        }
-        return false;
+    static bool settled(frmBrowser* window) {
+        return waitUntil([window] { return idle(window); }, 30000);
     }
 
     // Pasted, not typed: some of these texts are megabytes long, and some
@@ -44,25 +32,18 @@ private:
 
 private slots:
     void initTestCase() {
-        m_server = std::make_unique<HttpServer>();
-        m_server->route(QStringLiteral("/ok"),
-                        QByteArray("<html><head><title>Fine</title></head><body>ok</body></html>"));
-        m_profile = std::make_unique<TestProfile>();
-        m_window = new frmBrowser();
-        m_window->StartingAddress = m_server->address(QStringLiteral("/ok"));
-        m_window->showModeless();
-        QVERIFY(settled(m_window, 30000));
+        server().route(QStringLiteral("/ok"),
+                       QByteArray("<html><head><title>Fine</title></head><body>ok</body></html>"));
+        startTest();
+        m_window = openWindow(QStringLiteral("/ok"));
+        QVERIFY(settled(m_window));
     }
 
-    void cleanupTestCase() {
-        delete m_window.data();
-        if (toolbar* sites = toolbar::existing())
-            delete sites->window();
-    }
+    void cleanupTestCase() { endTest(); }
 
     void enterLeavesTheWindowUsable_data() {
         QTest::addColumn<QString>("text");
-        const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(m_server->port());
+        const QString base = address(QStringLiteral("/"));
         QTest::newRow("3 MB address") << base + QString(3 * 1024 * 1024, QLatin1Char('a'));
         QTest::newRow("1 MB media address")
             << base + QString(1024 * 1024, QLatin1Char('b')) + QStringLiteral(".ram");
@@ -83,16 +64,16 @@ private slots:
         QFETCH(QString, text);
         QVERIFY(m_window);
         enter(text);
-        QVERIFY2(settled(m_window, 30000), "the window never stopped being busy");
+        QVERIFY2(settled(m_window), "the window never stopped being busy");
         QVERIFY(!BrowserWindowProbe(m_window).updatingList());
 
         // Still a working browser afterwards.
-        enter(m_server->address(QStringLiteral("/ok")));
-        QVERIFY(settled(m_window, 30000));
+        enter(address(QStringLiteral("/ok")));
+        QVERIFY(settled(m_window));
         QTRY_COMPARE_WITH_TIMEOUT(BrowserWindowProbe(m_window).caption(), QStringLiteral("Fine"),
                                   20000);
         QCOMPARE(BrowserWindowProbe(m_window).addressBox()->currentText(),
-                 m_server->address(QStringLiteral("/ok")));
+                 address(QStringLiteral("/ok")));
     }
 };
 
