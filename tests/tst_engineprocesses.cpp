@@ -2,72 +2,52 @@
 // program sets it up: windows of one site share a renderer, windows of
 // different sites never do.
 
+#include "BrowserFixture.h"
 #include "BrowserWindowProbe.h"
-#include "HttpServer.h"
-#include "PageFrame.h"
-#include "TestProfile.h"
 #include "WaitUntil.h"
 
 #include "browser/EngineSetup.h"
 #include "browser/WebEngine.h"
 #include "shell/AppInfo.h"
-#include "shell/ChildWindows.h"
-#include "shell/frmMain.h"
 
 #include <QApplication>
 #include <QTest>
 
-#include <memory>
-
-class tst_engineprocesses : public QObject {
+class tst_engineprocesses : public QObject, public BrowserFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<HttpServer> m_server;
-    std::unique_ptr<TestProfile> m_profile;
-    std::unique_ptr<frmMain> m_frame;
-
     // Opens a window at the address, waits until its page has loaded, and
     // gives the id of the renderer process that shows it.
-    static qint64 rendererOf(const QString& address, const QString& caption) {
-        frmBrowser* window = ChildWindows::openPage(address);
-        BrowserWindowProbe probe(window);
-        auto* engine = qobject_cast<WebEngine*>(probe.engine());
-        if (!engine || !waitUntil(
-                           [&] {
-                               return !probe.timer()->isActive() && probe.caption() == caption &&
-                                      engine->rendererPid() > 0;
-                           },
-                           20000)) {
+    qint64 rendererOf(const QString& address, const QString& caption) {
+        frmBrowser* window = openWindow(address);
+        auto* engine = qobject_cast<WebEngine*>(BrowserWindowProbe(window).engine());
+        if (!engine || !waitLoaded(window, caption) ||
+            !waitUntil([&] { return engine->rendererPid() > 0; }, loadTimeout)) {
             qWarning("window at %s has caption %s", qPrintable(address),
-                     qPrintable(probe.caption()));
+                     qPrintable(BrowserWindowProbe(window).caption()));
             return -1;
         }
         return engine->rendererPid();
     }
 
     QString at(const char* host, const char* path) const {
-        QUrl url = m_server->url(QLatin1String(path));
+        QUrl url = server().url(QLatin1String(path));
         url.setHost(QLatin1String(host));
         return url.toString();
     }
 
 private slots:
     void initTestCase() {
-        m_server = std::make_unique<HttpServer>();
-        m_server->route(QStringLiteral("/a"),
-                        QByteArray("<html><head><title>A</title></head><body>A</body></html>"));
-        m_server->route(QStringLiteral("/b"),
-                        QByteArray("<html><head><title>B</title></head><body>B</body></html>"));
-        m_profile = std::make_unique<TestProfile>();
-        m_frame = showPageFrame();
-        QVERIFY(m_frame);
+        server().route(QStringLiteral("/a"),
+                       QByteArray("<html><head><title>A</title></head><body>A</body></html>"));
+        server().route(QStringLiteral("/b"),
+                       QByteArray("<html><head><title>B</title></head><body>B</body></html>"));
+        startTest();
+        QVERIFY(openFrame());
     }
 
-    void cleanupTestCase() {
-        m_frame.reset();
-        m_profile.reset();
-    }
+    void cleanupTestCase() { endTest(); }
 
     void windowsOfOneSiteShareARenderer() {
         const qint64 first = rendererOf(at("127.0.0.1", "/a"), QStringLiteral("A"));
