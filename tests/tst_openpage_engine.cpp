@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "BrowserFixture.h"
 #include "BrowserWindowProbe.h"
 #include "FrontDoor.h"
 #include "browser/frmBrowser.h"
@@ -20,10 +21,13 @@
 // File > Open with a local page picked through Browse: the new browser
 // window's real engine loads exactly the chosen file, whatever characters
 // its name holds.
-class tst_openpage_engine : public QObject {
+class tst_openpage_engine : public QObject, public BrowserFixture {
     Q_OBJECT
 
 private slots:
+    void init() { startTest(); }
+    void cleanup() { endTest(); }
+
     void browsedLocalPageLoadsInTheEngine_data();
     void browsedLocalPageLoadsInTheEngine();
 };
@@ -42,7 +46,6 @@ void tst_openpage_engine::browsedLocalPageLoadsInTheEngine_data() {
 void tst_openpage_engine::browsedLocalPageLoadsInTheEngine() {
     QFETCH(QString, folder);
     QFETCH(QString, name);
-    TestProfile profile;
     QTemporaryDir root;
     QVERIFY(root.isValid());
     QVERIFY(QDir(root.path()).mkpath(folder));
@@ -55,10 +58,9 @@ void tst_openpage_engine::browsedLocalPageLoadsInTheEngine() {
                    "</title></head><body>local</body></html>");
     }
 
-    auto frame = std::make_unique<frmMain>();
-    frame->show();
-    QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
-    QVERIFY(FrontDoor::chooseMenu(frame.get(), Qt::Key_F, Qt::Key_O));
+    frmMain* frame = openFrame();
+    QVERIFY(frame);
+    QVERIFY(FrontDoor::chooseMenu(frame, Qt::Key_F, Qt::Key_O));
     QPointer<frmopen> dialog = frmopen::existing();
     QVERIFY(dialog);
     QStringList filters;
@@ -80,9 +82,7 @@ void tst_openpage_engine::browsedLocalPageLoadsInTheEngine() {
     QCOMPARE(window->StartingAddress, text);
 
     BrowserWindowProbe probe(window);
-    QTRY_COMPARE_WITH_TIMEOUT(probe.caption(), title, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(!probe.timer()->isActive() && !probe.engine()->busy(), 20000);
-    QCOMPARE(probe.caption(), title);
+    QVERIFY2(waitLoaded(window, title), qPrintable(probe.caption()));
     const QUrl loaded(probe.engine()->locationURL());
     QVERIFY2(loaded.isLocalFile(), qPrintable(loaded.toString()));
     QCOMPARE(loaded.toLocalFile(), path);
