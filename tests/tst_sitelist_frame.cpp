@@ -136,12 +136,7 @@ void tst_sitelist_frame::openSiteOpensBrowserWindowInFrame() {
     toolbar* list = toolbar::shared();
     list->webloc->setCurrentItem(list->webloc->topLevelItem(1));
     list->mnuopen_site->trigger();
-    const QList<QMdiSubWindow*> subs = m_frame->mdiArea()->subWindowList();
-    QList<frmBrowser*> opened;
-    for (QMdiSubWindow* sub : subs) {
-        if (auto* browser = qobject_cast<frmBrowser*>(sub->widget()))
-            opened.append(browser);
-    }
+    const QList<frmBrowser*> opened = framedWindows();
     QCOMPARE(opened.size(), 1);
     QCOMPARE(opened.first()->StartingAddress, QStringLiteral("http://b.test/"));
     QCOMPARE(browserWindows().size(), 1);
