@@ -1,25 +1,23 @@
 #pragma once
 
-#include <QString>
-#include <QTcpServer>
+#include "LoopbackHttp.h"
 
 class QTcpSocket;
 
 // An endless WAV stream on a free loopback port, like an internet radio
 // station: no length, a header that claims far more than will come, and the
-// tone sent a little faster than real time. Each connection stops by itself
-// after a minute.
-class LiveAudioServer {
+// tone sent a little faster than real time, whatever the path. Each
+// connection stops by itself after a minute.
+class LiveAudioServer : public LoopbackHttp {
 public:
-    LiveAudioServer();
+    explicit LiveAudioServer(QObject* parent = nullptr) : LoopbackHttp(parent) {}
 
-    // Any path gives the stream.
-    QString address(const QString& path) const;
+    // The bytes of the stream written so far, over every connection.
     qint64 bytesSent() const { return m_sent; }
 
-private:
-    void serve(QTcpSocket* socket);
+protected:
+    void answer(QTcpSocket* socket, const QByteArray& request) override;
 
-    QTcpServer m_server;
+private:
     qint64 m_sent = 0;
 };
