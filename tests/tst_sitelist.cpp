@@ -39,35 +39,7 @@ void tst_sitelist::cleanup() {
 }
 
 void tst_sitelist::load_data() {
-    QTest::addColumn<QString>("count");
-    QTest::addColumn<QStringList>("keys");
-    QTest::addColumn<QStringList>("expected");
-    QTest::addColumn<QString>("savedCount");
-
-    const QStringList defaults = SiteList::defaultSites();
-    const QStringList xy = {QStringLiteral("x"), QStringLiteral("y")};
-    QTest::newRow("first run") << QString() << QStringList() << defaults << "3";
-    QTest::newRow("count 0") << "0" << xy << defaults << "3";
-    QTest::newRow("count -1") << "-1" << xy << QStringList() << "0";
-    QTest::newRow("count 2, key 2 missing")
-        << "2" << QStringList{QStringLiteral("x"), QString()}
-        << QStringList{QStringLiteral("x"), QLatin1String("")} << "2";
-    QTest::newRow("count below the keys") << "1" << xy << QStringList{QStringLiteral("x")} << "1";
-    QTest::newRow("empty and odd texts")
-        << "3" << QStringList{QLatin1String(""), QStringLiteral(" a b "), QStringLiteral("ü\n")}
-        << QStringList{QLatin1String(""), QStringLiteral(" a b "), QStringLiteral("ü\n")} << "3";
-    // A count that is not a 16-bit decimal number stands for the keys that
-    // exist from "1" upward.
-    QTest::newRow("count not a number") << "abc" << xy << xy << "2";
-    QTest::newRow("count empty") << "" << xy << xy << "2";
-    QTest::newRow("count with a fraction") << "2.0" << xy << xy << "2";
-    QTest::newRow("count above 16 bits")
-        << "40000"
-        << QStringList{QStringLiteral("x"), QStringLiteral("y"), QString(), QStringLiteral("z")}
-        << xy << "2";
-    QTest::newRow("count 65537 wraps to nothing") << "65537" << xy << xy << "2";
-    QTest::newRow("count below 16 bits") << "-40000" << xy << xy << "2";
-    QTest::newRow("count unreadable, no keys") << "many" << QStringList() << defaults << "3";
+    addLoadRows();
 }
 
 // What the window reads, and what the next exit writes back from it.
@@ -99,28 +71,14 @@ void tst_sitelist::duplicatePass_data() {
     QTest::addColumn<QStringList>("before");
     QTest::addColumn<QStringList>("after");
 
-    const auto list = [](const char* letters) {
-        QStringList texts;
-        for (const char* c = letters; *c; ++c)
-            texts.append(QString(QLatin1Char(*c)));
-        return texts;
-    };
-    const QStringList empties = {QLatin1String(""), QStringLiteral("x"), QLatin1String("")};
     for (const bool viaRefresh : {false, true}) {
-        const char* via = viaRefresh ? "Refresh" : "form_quit";
-        const auto row = [&](const char* name) -> QTestData& {
-            return QTest::addRow("%s: %s", via, name) << viaRefresh;
-        };
-        row("[a,b,a]") << list("aba") << list("ba");
-        row("[a,a,a]") << list("aaa") << list("a");
-        row("[b,a,a]") << list("baa") << list("ba");
-        row("[a,b,c]") << list("abc") << list("abc");
-        row("[a,a,b]") << list("aab") << list("aab");
-        row("[a]") << list("a") << list("a");
-        row("[A,a]") << list("Aa") << list("Aa");
-        row("[a,A,a]") << list("aAa") << list("Aa");
-        row("[a,b,a,c,a,a]") << list("abacaa") << list("bca");
-        row("empty texts") << empties << QStringList{QStringLiteral("x"), QLatin1String("")};
+        for (const DuplicatePassCase& row : duplicatePassCases()) {
+            // An empty list in the store reads back as the default sites.
+            if (row.before.isEmpty())
+                continue;
+            QTest::addRow("%s: %s", viaRefresh ? "Refresh" : "form_quit", row.name)
+                << viaRefresh << row.before << row.after;
+        }
     }
 }
 

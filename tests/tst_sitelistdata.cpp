@@ -27,13 +27,6 @@ private slots:
 
 namespace {
 
-QStringList letters(const char* text) {
-    QStringList texts;
-    for (const char* c = text; *c; ++c)
-        texts.append(QString(QLatin1Char(*c)));
-    return texts;
-}
-
 void fill(SiteList& list, const QStringList& texts) {
     for (const QString& text : texts)
         list.addSite(text);
@@ -44,26 +37,11 @@ void fill(SiteList& list, const QStringList& texts) {
 void tst_sitelistdata::duplicatePass_data() {
     QTest::addColumn<QStringList>("before");
     QTest::addColumn<QStringList>("after");
-
-    QTest::newRow("[a,b,a]") << letters("aba") << letters("ba");
-    QTest::newRow("[a,a,a]") << letters("aaa") << letters("a");
-    QTest::newRow("[b,a,a]") << letters("baa") << letters("ba");
-    QTest::newRow("[a,b,c]") << letters("abc") << letters("abc");
-    QTest::newRow("[a,a,b]") << letters("aab") << letters("aab");
-    QTest::newRow("[a]") << letters("a") << letters("a");
-    QTest::newRow("empty list") << QStringList() << QStringList();
-    QTest::newRow("[A,a]: case matters") << letters("Aa") << letters("Aa");
-    QTest::newRow("[a,A,a]") << letters("aAa") << letters("Aa");
-    QTest::newRow("[a,b,a,c,a,a]") << letters("abacaa") << letters("bca");
-    QTest::newRow("empty texts") << QStringList{QLatin1String(""), QStringLiteral("x"),
-                                                QLatin1String("")}
-                                 << QStringList{QStringLiteral("x"), QLatin1String("")};
-    QTest::newRow("spaces are not trimmed")
-        << QStringList{QStringLiteral("a "), QStringLiteral("a")}
-        << QStringList{QStringLiteral("a "), QStringLiteral("a")};
+    for (const DuplicatePassCase& row : duplicatePassCases())
+        QTest::newRow(row.name) << row.before << row.after;
 }
 
-// Only earlier copies of the last text go; the membership test follows.
+// The membership test follows the entries.
 void tst_sitelistdata::duplicatePass() {
     QFETCH(QStringList, before);
     QFETCH(QStringList, after);
@@ -105,24 +83,7 @@ void tst_sitelistdata::removeSite() {
 }
 
 void tst_sitelistdata::load_data() {
-    QTest::addColumn<QString>("count");
-    QTest::addColumn<QStringList>("keys");
-    QTest::addColumn<QStringList>("expected");
-    QTest::addColumn<QString>("savedCount");
-
-    const QStringList defaults = SiteList::defaultSites();
-    const QStringList xy = letters("xy");
-    QTest::newRow("no count key") << QString() << QStringList() << defaults << "3";
-    QTest::newRow("count 0") << "0" << xy << defaults << "3";
-    QTest::newRow("count -1") << "-1" << xy << QStringList() << "0";
-    QTest::newRow("count 2, key 2 missing")
-        << "2" << QStringList{QStringLiteral("x"), QString()}
-        << QStringList{QStringLiteral("x"), QLatin1String("")} << "2";
-    QTest::newRow("count below the keys") << "1" << xy << letters("x") << "1";
-    QTest::newRow("count 32768 is past 16 bits") << "32768" << xy << xy << "2";
-    QTest::newRow("count -32768") << "-32768" << xy << QStringList() << "0";
-    QTest::newRow("count not a number") << "abc" << xy << xy << "2";
-    QTest::newRow("count with spaces") << " 2" << xy << xy << "2";
+    addLoadRows();
 }
 
 // What Load reads, and what Save writes back from it.

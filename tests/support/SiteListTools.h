@@ -23,6 +23,22 @@ std::optional<QString> storedKey(const QString& key);
 // The entries that a Load would read back, by the stored count.
 QStringList storedList();
 
+// The one-letter texts of `text`, in order: "aba" gives [a, b, a].
+QStringList letters(const char* text);
+
+// The table of what a Load reads from the store and what the Save after it
+// writes, for every suite that loads a list: columns "count" and "keys" (as
+// storeList takes them), "expected" (the entries read) and "savedCount".
+void addLoadRows();
+
+// The cases of the duplicate pass: a list before it and after it.
+struct DuplicatePassCase {
+    const char* name;
+    QStringList before;
+    QStringList after;
+};
+QList<DuplicatePassCase> duplicatePassCases();
+
 // The texts of the shared window's entries, position 1 first.
 QStringList entries(const toolbar* list);
 
