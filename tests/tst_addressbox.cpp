@@ -20,17 +20,6 @@
 
 using namespace SiteListTools;
 
-namespace {
-
-QStringList listOf(const QComboBox* box) {
-    QStringList items;
-    for (int i = 0; i < box->count(); ++i)
-        items << box->itemText(i);
-    return items;
-}
-
-} // namespace
-
 // The address box of a browser window with the real engine inside the
 // frame, driven by real keys and clicks: what Enter and a choice from the
 // list dispatch, and what every completed navigation records in the address
@@ -44,9 +33,6 @@ private:
         return QStringLiteral("127.0.0.1:%1%2").arg(server().port()).arg(QLatin1String(path));
     }
 
-    static QStringList sites() {
-        return toolbar::existing() ? entries(toolbar::existing()) : QStringList();
-    }
     static void enter(frmBrowser* window, Qt::Key key = Qt::Key_Return) {
         FrontDoor::key(window, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
     }
@@ -119,7 +105,7 @@ private slots:
         QVERIFY(!probe.timer()->isActive());
         QCOMPARE(probe.caption(), QStringLiteral("Page A"));
         QCOMPARE(probe.addressBox()->currentText(), address("/b"));
-        QCOMPARE(listOf(probe.addressBox()), QStringList{address("/a")});
+        QCOMPARE(probe.addressList(), QStringList{address("/a")});
         QCOMPARE(sites(), sitesBefore);
 
         enter(window);
@@ -127,7 +113,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(server().hits(QStringLiteral("/b")), 1, 20000);
         QVERIFY(waitLoaded(window, QStringLiteral("Page B")));
         checkRecorded(window, address("/b"), QStringLiteral("Page B"));
-        QCOMPARE(listOf(probe.addressBox()), (QStringList{address("/b"), address("/a")}));
+        QCOMPARE(probe.addressList(), (QStringList{address("/b"), address("/a")}));
         QCOMPARE(sites(), sitesBefore + QStringList{address("/b")});
     }
 
@@ -208,7 +194,7 @@ private slots:
         BrowserWindowProbe probe(window);
         QVERIFY(go(window, schemeless("/page.html"), QStringLiteral("Lower page")));
         checkRecorded(window, address("/page.html"), QStringLiteral("Lower page"));
-        QCOMPARE(listOf(probe.addressBox()), (QStringList{address("/page.html"), address("/a")}));
+        QCOMPARE(probe.addressList(), (QStringList{address("/page.html"), address("/a")}));
         QCOMPARE(sites().last(), schemeless("/page.html"));
         QVERIFY(!sites().contains(address("/page.html")));
     }
@@ -220,15 +206,15 @@ private slots:
         const QString lower = address("/page.html");
         const QString upper = address("/Page.html");
         checkRecorded(window, lower, QStringLiteral("Lower page"));
-        QCOMPARE(listOf(probe.addressBox()), QStringList{lower});
+        QCOMPARE(probe.addressList(), QStringList{lower});
 
         QVERIFY(go(window, upper, QStringLiteral("Upper page")));
         checkRecorded(window, upper, QStringLiteral("Upper page"));
-        QCOMPARE(listOf(probe.addressBox()), (QStringList{upper, lower}));
+        QCOMPARE(probe.addressList(), (QStringList{upper, lower}));
 
         QVERIFY(go(window, lower, QStringLiteral("Lower page")));
         checkRecorded(window, lower, QStringLiteral("Lower page"));
-        QCOMPARE(listOf(probe.addressBox()), (QStringList{lower, upper}));
+        QCOMPARE(probe.addressList(), (QStringList{lower, upper}));
 
         // Enter on the shown entry loads it again and leaves the list alone.
         const int hits = server().hits(QStringLiteral("/page.html"));
@@ -236,7 +222,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(server().hits(QStringLiteral("/page.html")), hits + 1, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(idle(window), 20000);
         checkRecorded(window, lower, QStringLiteral("Lower page"));
-        QCOMPARE(listOf(probe.addressBox()), (QStringList{lower, upper}));
+        QCOMPARE(probe.addressList(), (QStringList{lower, upper}));
         QCOMPARE(sites(), SiteList::defaultSites() + (QStringList{lower, upper}));
     }
 
@@ -284,8 +270,7 @@ private slots:
         QVERIFY(WebEnginePageTools::click(probe.engine(), QStringLiteral("#l")));
         QVERIFY(waitLoaded(window, QStringLiteral("Lower page")));
         checkRecorded(window, address("/page.html"), QStringLiteral("Lower page"));
-        QCOMPARE(listOf(probe.addressBox()),
-                 (QStringList{address("/page.html"), address("/links.html")}));
+        QCOMPARE(probe.addressList(), (QStringList{address("/page.html"), address("/links.html")}));
         const QStringList both{schemeless("/links.html"), address("/links.html")};
         QCOMPARE(sites(), SiteList::defaultSites() + both);
     }
@@ -313,7 +298,7 @@ private slots:
         QCOMPARE(log.count(QStringLiteral("beforeNavigate")), 0);
         QCOMPARE(log.count(QStringLiteral("navigateComplete")), 0);
         QCOMPARE(probe.engine()->locationURL(), address("/a"));
-        QCOMPARE(listOf(probe.addressBox()), QStringList{address("/a")});
+        QCOMPARE(probe.addressList(), QStringList{address("/a")});
         QCOMPARE(sites(), sitesBefore);
         QVERIFY(prompts.isEmpty());
     }
@@ -342,7 +327,7 @@ private slots:
         QCOMPARE(log.count(QStringLiteral("beforeNavigate")), 0);
         QCOMPARE(probe.engine()->locationURL(), address("/a"));
         QCOMPARE(browserWindows().size(), 1);
-        QCOMPARE(listOf(probe.addressBox()), QStringList{address("/a")});
+        QCOMPARE(probe.addressList(), QStringList{address("/a")});
     }
 
     void choosingAListEntryDispatchesIt_data() {
@@ -357,7 +342,7 @@ private slots:
         BrowserWindowProbe probe(window);
         QVERIFY(go(window, address("/b"), QStringLiteral("Page B")));
         QComboBox* box = probe.addressBox();
-        QCOMPARE(listOf(box), (QStringList{address("/b"), address("/a")}));
+        QCOMPARE(probe.addressList(), (QStringList{address("/b"), address("/a")}));
         const int hits = server().hits(QStringLiteral("/a"));
 
         FrontDoor::key(window, Qt::Key_Down, Qt::AltModifier);
@@ -380,7 +365,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(server().hits(QStringLiteral("/a")), hits + 1, 20000);
         QVERIFY(waitLoaded(window, QStringLiteral("Page A")));
         checkRecorded(window, address("/a"), QStringLiteral("Page A"));
-        QCOMPARE(listOf(box), (QStringList{address("/a"), address("/b")}));
+        QCOMPARE(probe.addressList(), (QStringList{address("/a"), address("/b")}));
     }
 
     // From the frame's start to its exit: a typed address loads, is listed
@@ -416,7 +401,7 @@ private slots:
         QVERIFY(probe.progressBar()->isHidden());
 
         checkRecorded(window, slow, QStringLiteral("Slow page"));
-        QCOMPARE(listOf(probe.addressBox()), (QStringList{slow, home}));
+        QCOMPARE(probe.addressList(), (QStringList{slow, home}));
         const QStringList expected = SiteList::defaultSites() + (QStringList{home, slow});
         QCOMPARE(sites(), expected);
         QTreeWidget* tree = toolbar::existing()->webloc;

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
+#include <QStringList>
 #include <QTimer>
 #include <QToolBar>
 
@@ -33,6 +34,14 @@ public:
     QWidget* engineArea() const { return w->brwWebBrowser; }
     QLabel* picture(int index) const { return w->progpic.at(index); }
     QProgressBar* progressBar() const { return w->loadprog; }
+
+    // The address box's list, entry 0 first.
+    QStringList addressList() const {
+        QStringList items;
+        for (int i = 0; i < w->cboAddress->count(); ++i)
+            items << w->cboAddress->itemText(i);
+        return items;
+    }
 
     QAction* button(const QString& key) const {
         for (QAction* a : w->tbToolBar->actions())

@@ -118,6 +118,10 @@ QStringList entries(const toolbar* list) {
     return texts;
 }
 
+QStringList sites() {
+    return toolbar::existing() ? entries(toolbar::existing()) : QStringList();
+}
+
 void destroySharedList() {
     if (toolbar* list = toolbar::existing()) {
         // The sub-window owns the list when there is a frame.

@@ -41,6 +41,8 @@ QList<DuplicatePassCase> duplicatePassCases();
 
 // The texts of the shared window's entries, position 1 first.
 QStringList entries(const toolbar* list);
+// The same for the shared window if there is one; none when there is not.
+QStringList sites();
 
 // Destroys the shared window and any closed window still waiting to go, and
 // puts the list out of use so that the next use reads the store again.
