@@ -1,15 +1,13 @@
 #include "TestMain.h"
 
-#include "BrowserWindowProbe.h"
+#include "BrowserFixture.h"
 #include "FrontDoor.h"
-#include "ScriptedEngine.h"
+#include "ScriptedWindow.h"
 #include "SiteListTools.h"
 #include "sitelist/SiteList.h"
 #include "sitelist/toolbar.h"
 
 #include <QPointer>
-
-#include <memory>
 
 using namespace SiteListTools;
 
@@ -18,29 +16,18 @@ using namespace SiteListTools;
 // box quiet while its list is rebuilt, a completion that cannot read the
 // page's name, and which text reaches the site list when the rebuild moves
 // the entry the box shows.
-class tst_addresshistory : public QObject {
+class tst_addresshistory : public QObject, public BrowserFixture {
     Q_OBJECT
 
 private:
-    struct Window {
-        QPointer<frmBrowser> window;
-        ScriptedEngine* engine;
-        BrowserWindowProbe probe;
-    };
-    Window open(const QString& startingAddress) {
-        auto* engine = new ScriptedEngine;
-        auto* window = new frmBrowser(engine);
-        window->StartingAddress = startingAddress;
-        m_windows.append(window);
-        window->show();
-        BrowserWindowProbe probe(window);
-        // The scripted engine is never busy: the first tick ends the timer.
-        [&] { QTRY_VERIFY(!probe.timer()->isActive()); }();
-        engine->calls.clear();
-        return {window, engine, probe};
+    // A shown window whose start is over: the scripted engine is never
+    // busy, so the first tick ends the timer. Its calls so far are dropped.
+    static void settle(const ScriptedWindow& w) {
+        QTRY_VERIFY(!w.probe.timer()->isActive());
+        w.engine->calls.clear();
     }
     // The engine reports a completed navigation to `url`, named `name`.
-    static void complete(const Window& w, const QString& url, const QString& name) {
+    static void complete(const ScriptedWindow& w, const QString& url, const QString& name) {
         w.engine->urlAnswer = url;
         w.engine->nameAnswer = name;
         emit w.engine->navigateComplete(url);
@@ -48,46 +35,27 @@ private:
     // Alt+A, the text, Enter: all through the window, as a user types.
     // The site list window that the first completion shows takes the
     // activation; the user comes back to the browser window first.
-    static void typeAndEnter(const Window& w, const QString& text) {
+    static void typeAndEnter(const ScriptedWindow& w, const QString& text) {
         QVERIFY(FrontDoor::activate(w.window));
-        QVERIFY(FrontDoor::typeAddress(w.probe.addressBox(), text));
-        FrontDoor::key(w.window, Qt::Key_Return);
+        typeAddress(w.window, text);
     }
-    static QStringList listOf(const QComboBox* box) {
-        QStringList items;
-        for (int i = 0; i < box->count(); ++i)
-            items << box->itemText(i);
-        return items;
-    }
-    static QStringList sites() {
-        return toolbar::existing() ? entries(toolbar::existing()) : QStringList();
-    }
-
-    std::unique_ptr<TestProfile> m_profile;
-    QList<QPointer<frmBrowser>> m_windows;
 
 private slots:
-    void init() { m_profile = std::make_unique<TestProfile>(); }
-
-    void cleanup() {
-        for (const QPointer<frmBrowser>& w : std::as_const(m_windows))
-            delete w.data();
-        m_windows.clear();
-        destroySharedList();
-        m_profile.reset();
-    }
+    void init() { startTest(); }
+    void cleanup() { endTest(); }
 
     // A completion whose page name cannot be read ends at once; the box
     // must go on answering Enter and later completions must be recorded.
     void unreadableNameLeavesTheBoxAnswering() {
         const QString start = QStringLiteral("http://a.example/");
-        Window w = open(start);
+        ScriptedWindow w(start);
+        settle(w);
         const QString caption = w.probe.caption();
 
         complete(w, QStringLiteral("http://elsewhere.example/"), QString());
         QVERIFY(!w.probe.updatingList());
         QCOMPARE(w.probe.caption(), caption);
-        QCOMPARE(listOf(w.probe.addressBox()), QStringList{start});
+        QCOMPARE(w.probe.addressList(), QStringList{start});
         QCOMPARE(w.probe.addressBox()->currentText(), start);
         QCOMPARE(toolbar::existing(), nullptr);
 
@@ -102,8 +70,7 @@ private slots:
         complete(w, QStringLiteral("http://b.example/"), QStringLiteral("Page B"));
         QVERIFY(!w.probe.updatingList());
         QCOMPARE(w.probe.caption(), QStringLiteral("Page B"));
-        QCOMPARE(listOf(w.probe.addressBox()),
-                 (QStringList{QStringLiteral("http://b.example/"), start}));
+        QCOMPARE(w.probe.addressList(), (QStringList{QStringLiteral("http://b.example/"), start}));
         QCOMPARE(w.probe.addressBox()->currentIndex(), 0);
         QCOMPARE(sites(), SiteList::defaultSites() + QStringList{QStringLiteral("b.example")});
 
@@ -116,7 +83,8 @@ private slots:
     // The rebuild selects entry 0; a selection event that arrives meanwhile
     // is no request of the user's and dispatches nothing.
     void selectionDuringTheRebuildDispatchesNothing() {
-        Window w = open(QStringLiteral("http://a.example/"));
+        ScriptedWindow w(QStringLiteral("http://a.example/"));
+        settle(w);
         QComboBox* box = w.probe.addressBox();
         QList<bool> flags;
         connect(box, &QComboBox::currentIndexChanged, this, [&](int index) {
@@ -135,7 +103,8 @@ private slots:
 
     // Revisiting an address moves it alone to the top.
     void revisitedAddressMovesToTheTop() {
-        Window w = open(QStringLiteral("http://a.example/"));
+        ScriptedWindow w(QStringLiteral("http://a.example/"));
+        settle(w);
         complete(w, QStringLiteral("http://a.example/"), QStringLiteral("A"));
         for (const char* host : {"b", "c"}) {
             const QString url = QStringLiteral("http://%1.example/").arg(QLatin1String(host));
@@ -144,9 +113,9 @@ private slots:
         }
         typeAndEnter(w, QStringLiteral("http://b.example/"));
         complete(w, QStringLiteral("http://b.example/"), QStringLiteral("B"));
-        QCOMPARE(listOf(w.probe.addressBox()), (QStringList{QStringLiteral("http://b.example/"),
-                                                            QStringLiteral("http://c.example/"),
-                                                            QStringLiteral("http://a.example/")}));
+        QCOMPARE(w.probe.addressList(), (QStringList{QStringLiteral("http://b.example/"),
+                                                     QStringLiteral("http://c.example/"),
+                                                     QStringLiteral("http://a.example/")}));
         QCOMPARE(w.probe.addressBox()->currentText(), QStringLiteral("http://b.example/"));
         QCOMPARE(w.probe.addressBox()->currentIndex(), 0);
     }
@@ -156,11 +125,12 @@ private slots:
     void reloadListsTheTextTheBoxShowed() {
         const QString y = QStringLiteral("http://y.example/");
         const QString x = QStringLiteral("http://x.example/");
-        Window w = open(y);
+        ScriptedWindow w(y);
+        settle(w);
         complete(w, y, QStringLiteral("Y"));
         typeAndEnter(w, QStringLiteral("x.example"));
         complete(w, x, QStringLiteral("X"));
-        QCOMPARE(listOf(w.probe.addressBox()), (QStringList{x, y}));
+        QCOMPARE(w.probe.addressList(), (QStringList{x, y}));
         QCOMPARE(sites(), SiteList::defaultSites() + (QStringList{y, QStringLiteral("x.example")}));
 
         w.engine->calls.clear();
@@ -168,7 +138,7 @@ private slots:
             w.probe.toolbar()->widgetForAction(w.probe.button(QStringLiteral("Refresh")))));
         QCOMPARE(w.engine->calls, QStringList{QStringLiteral("refresh")});
         complete(w, x, QStringLiteral("X"));
-        QCOMPARE(listOf(w.probe.addressBox()), (QStringList{x, y}));
+        QCOMPARE(w.probe.addressList(), (QStringList{x, y}));
         QCOMPARE(w.probe.addressBox()->currentText(), x);
         QCOMPARE(sites(),
                  SiteList::defaultSites() + (QStringList{y, QStringLiteral("x.example"), x}));
@@ -180,7 +150,8 @@ private slots:
     void completionsBringTheListBack() {
         storeList({QStringLiteral("kept")});
         const QString a = QStringLiteral("http://a.example/");
-        Window w = open(a);
+        ScriptedWindow w(a);
+        settle(w);
         QCOMPARE(toolbar::existing(), nullptr);
         QVERIFY(!toolbar::sites().isLoaded());
 
