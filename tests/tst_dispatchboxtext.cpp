@@ -98,9 +98,9 @@ void tst_dispatchboxtext::downloadBeginReplaysNothing() {
     if (!loading.isNull()) {
         bool cancel = false;
         if (frame)
-            emit engine->frameBeforeNavigate(loading, &cancel);
+            emit engine->frameBeforeNavigate(loading, &cancel, true);
         else
-            emit engine->beforeNavigate(loading, &cancel);
+            emit engine->beforeNavigate(loading, &cancel, true);
         QCOMPARE(cancel, cancelled);
     }
     QCOMPARE(audioSource(), played);

@@ -10,8 +10,10 @@
 using namespace WebEnginePageTools;
 
 // Frames of real pages through the frame's navigation hook: a frame that
-// would load a media address plays it in the audio window instead, one that
-// would load a plug-in address goes to the plug-in launcher, and the page
+// would load a media address at the user's click plays it in the audio
+// window instead; one that goes to a media or plug-in address by itself
+// (its source, a frameset) plays, starts and asks nothing, as a frame may be
+// out of sight. Either way the frame does not load the address, and the page
 // around the frame stays.
 class tst_dispatchframes : public DispatchFixture {
     Q_OBJECT
@@ -29,25 +31,23 @@ void tst_dispatchframes::framesAreDispatched_data() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("click");  // "frame:" clicks inside the iframe
-    QTest::addColumn<QString>("target"); // played; empty when nothing is
-    QTest::addColumn<QStringList>("questions");
-    QTest::newRow("frame of a frameset")
-        << "/frameset"
-        << "Frameset" << QString() << "/frame-clip.ra" << QStringList();
-    QTest::newRow("iframe source")
-        << "/iframe-src"
-        << "Iframe src" << QString() << "/iframe-clip.ram" << QStringList();
+    QTest::addColumn<QString>("target"); // the frame's media address, if any
+    QTest::addColumn<bool>("played");
+    QTest::newRow("frame of a frameset") << "/frameset"
+                                         << "Frameset" << QString() << "/frame-clip.ra" << false;
+    QTest::newRow("iframe source") << "/iframe-src"
+                                   << "Iframe src" << QString() << "/iframe-clip.ram" << false;
     QTest::newRow("link inside an iframe") << "/iframe-links"
                                            << "Iframe links"
                                            << "frame:#clip"
-                                           << "/inner-clip.ram" << QStringList();
+                                           << "/inner-clip.ram" << true;
     QTest::newRow("link into a named iframe") << "/iframe-links"
                                               << "Iframe links"
                                               << "#toFrame"
-                                              << "/target-clip.raw" << QStringList();
+                                              << "/target-clip.raw" << true;
     QTest::newRow("iframe source is an unregistered plug-in address")
         << "/iframe-plugin"
-        << "Iframe plugin" << QString() << QString() << QStringList{asked};
+        << "Iframe plugin" << QString() << QString() << false;
 }
 
 void tst_dispatchframes::framesAreDispatched() {
@@ -55,10 +55,11 @@ void tst_dispatchframes::framesAreDispatched() {
     QFETCH(QString, title);
     QFETCH(QString, click);
     QFETCH(QString, target);
-    QFETCH(QStringList, questions);
+    QFETCH(bool, played);
     frmBrowser* window = openWindow(address(page));
     BrowserWindowProbe probe(window);
     EngineEventLog log(probe.engine());
+    // The page's load ends after its frames have gone where they went.
     QVERIFY(waitLoaded(window, title));
 
     if (!click.isEmpty()) {
@@ -72,19 +73,19 @@ void tst_dispatchframes::framesAreDispatched() {
         else
             QVERIFY(WebEnginePageTools::click(probe.engine(), click));
     }
-    if (!target.isEmpty()) {
+    if (played) {
         const QString url = address(target);
         QTRY_COMPARE_WITH_TIMEOUT(audioSource(), url, loadTimeout);
         QVERIFY(log.urls(QStringLiteral("frameBeforeNavigate")).contains(url));
         QVERIFY(!log.urls(QStringLiteral("beforeNavigate")).contains(url));
         QTRY_VERIFY_WITH_TIMEOUT(playerHits(target) > 0, loadTimeout);
-        QCOMPARE(engineHits(target), 0);
-    } else {
-        QTRY_COMPARE_WITH_TIMEOUT(prompts, questions, loadTimeout);
-        QCOMPARE(realaudio1::existing(), nullptr);
     }
     QTest::qWait(300);
-    QCOMPARE(prompts, questions);
+    if (!played)
+        QCOMPARE(realaudio1::existing(), nullptr);
+    QVERIFY(prompts.isEmpty());
+    if (!target.isEmpty())
+        QCOMPARE(engineHits(target), 0);
     QVERIFY(waitLoaded(window, title));
     QCOMPARE(probe.engine()->locationURL(), address(page));
     QCOMPARE(probe.addressBox()->currentText(), address(page));

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -91,6 +92,10 @@ void OpenPageTest::openOpensTextExactlyAsTyped() {
         FrontDoor::key(dialog, Qt::Key_End);
     }
     FrontDoor::type(dialog, typed);
+    // A plug-in address opened by the user is acted on: with nothing
+    // registered for it, the window asks, and is answered No.
+    ModalAnswer<QMessageBox> question(
+        [](QMessageBox* box) { box->button(QMessageBox::No)->click(); });
     QVERIFY(FrontDoor::click(dialog->btnopen));
 
     const QList<frmBrowser*> opened = browserWindows();
@@ -99,6 +104,8 @@ void OpenPageTest::openOpensTextExactlyAsTyped() {
     QVERIFY(opened.first()->isVisible());
     QTRY_VERIFY(!dialog);
     QCOMPARE(frmopen::existing(), nullptr);
+    if (expected.startsWith(QLatin1String("plugin")))
+        QTRY_VERIFY(question.seen() && question.answeredInTime());
 
     // The next opening starts afresh.
     QCOMPARE(frmopen::showShared()->pgopen->text(), QStringLiteral("http://"));

@@ -3,11 +3,13 @@
 #include "BrowserFixture.h"
 #include "MessageBoxAnswers.h"
 #include "PluginProgram.h"
+#include "RecordedPrompts.h"
 #include "browser/PluginLauncher.h"
 #include "browser/frmBrowser.h"
 #include "settings/SettingsStore.h"
 #include "shell/AppInfo.h"
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -39,6 +41,9 @@ private slots:
     void acceptedDownloadOpensTheDownloadAddress_data();
     void acceptedDownloadOpensTheDownloadAddress();
     void messageBoxesHaveTheirButtonsAndNoIcon();
+    void enterOnTheQuestionAnswersNo();
+    void requestsWhileAskingAreDropped_data();
+    void requestsWhileAskingAreDropped();
 
 private:
     std::unique_ptr<PluginProgram> m_program;
@@ -233,6 +238,108 @@ void TestPluginLauncher::messageBoxesHaveTheirButtonsAndNoIcon() {
                                         QMessageBox::StandardButtons(QMessageBox::Ok).toInt()}));
     QCOMPARE(boxes.icons, (QList<QMessageBox::Icon>{QMessageBox::NoIcon, QMessageBox::NoIcon}));
     QCOMPARE(browserWindows().size(), before.size() + 1);
+}
+
+// Yes opens an address that a page chose: a key press meant for something
+// else must not give it.
+void TestPluginLauncher::enterOnTheQuestionAnswersNo() {
+    PluginLauncher launcher;
+    QStringList seen;
+    QList<QPointer<QMessageBox>> answered;
+    QTimer answerer;
+    answerer.setInterval(20);
+    connect(&answerer, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || answered.contains(box))
+            return;
+        answered.append(box);
+        seen.append(box->windowTitle() + QLatin1Char('|') + box->text());
+        // The question gets Enter; a box after it would be a fault and is
+        // closed so that the test ends.
+        if (seen.size() == 1)
+            QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+        else
+            box->reject();
+    });
+    answerer.start();
+    const int windowsBefore = browserWindows().size();
+
+    launcher.lookupPlugin(QStringLiteral("plugin://abc"));
+    launcher.launchPlugin(QStringLiteral("plugin://abc"));
+    answerer.stop();
+
+    QCOMPARE(seen, QStringList{QStringLiteral("Plugin|") + kNotFound});
+    QCOMPARE(browserWindows().size(), windowsBefore);
+}
+
+namespace {
+
+// Recorded prompts that run `whileAsking` while the question is open, as
+// events do inside a modal box.
+class AskingPrompts : public RecordedPrompts {
+public:
+    using RecordedPrompts::RecordedPrompts;
+    bool askYesNo(QWidget* parent, const QString& title, const QString& text) override {
+        const bool answer = RecordedPrompts::askYesNo(parent, title, text);
+        if (whileAsking)
+            whileAsking();
+        return answer;
+    }
+    std::function<void()> whileAsking;
+};
+
+} // namespace
+
+void TestPluginLauncher::requestsWhileAskingAreDropped_data() {
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("No") << false;
+    QTest::newRow("Yes") << true;
+}
+
+// While one offer is open, no other question comes up and no program
+// starts, from this window or another; once it is answered, the next
+// request is served again.
+void TestPluginLauncher::requestsWhileAskingAreDropped() {
+    QFETCH(bool, answer);
+    const QString program = m_program->write(QStringLiteral("asking"));
+    QVERIFY(!program.isEmpty());
+    registerPlugin(QStringLiteral("plugin://player"), program);
+    PluginLauncher first;
+    PluginLauncher second;
+    QStringList firstAsked;
+    QStringList secondAsked;
+    auto firstPrompts = std::make_unique<AskingPrompts>(answer, &firstAsked);
+    AskingPrompts* asking = firstPrompts.get();
+    first.setPrompts(std::move(firstPrompts));
+    second.setPrompts(std::make_unique<RecordedPrompts>(false, &secondAsked));
+    asking->whileAsking = [&] {
+        QVERIFY(PluginLauncher::asking());
+        for (PluginLauncher* launcher : {&first, &second}) {
+            for (const QString& address :
+                 {QStringLiteral("plugin://abc"), QStringLiteral("plugin://player")}) {
+                launcher->lookupPlugin(address);
+                launcher->launchPlugin(address);
+            }
+        }
+    };
+    const int windowsBefore = browserWindows().size();
+
+    first.lookupPlugin(QStringLiteral("plugin://abc"));
+    first.launchPlugin(QStringLiteral("plugin://abc"));
+
+    QCOMPARE(firstAsked.size(), answer ? 2 : 1);
+    QVERIFY(secondAsked.isEmpty());
+    QCOMPARE(browserWindows().size(), windowsBefore + (answer ? 1 : 0));
+    QVERIFY(!PluginLauncher::asking());
+    QTest::qWait(300);
+    QCOMPARE(m_program->markerLines(), QStringList());
+
+    second.lookupPlugin(QStringLiteral("plugin://player"));
+    second.launchPlugin(QStringLiteral("plugin://player"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_program->markerLines(), QStringList{QStringLiteral("0")}, 10000);
+    second.lookupPlugin(QStringLiteral("plugin://abc"));
+    second.launchPlugin(QStringLiteral("plugin://abc"));
+    QCOMPARE(secondAsked.size(), 1);
 }
 
 SKYLOFT_TEST_MAIN(TestPluginLauncher)

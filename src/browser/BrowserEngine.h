@@ -20,6 +20,12 @@ class QWidget;
 // was cancelled; navigateComplete once locationURL() and locationName()
 // describe the new page; and one final progressChange with a progress of
 // 0 or less when loading ends.
+//
+// `userGesture` on the navigation hooks tells whether the user asked for the
+// navigation: a load the window itself asked for, or one that follows the
+// user's own click or key in the page. A navigation a page starts by itself
+// (a script, a frame's source, a refresh, a redirect) has none, and so has
+// any navigation the engine cannot tell about.
 class BrowserEngine : public QObject {
     Q_OBJECT
 public:
@@ -49,8 +55,8 @@ public:
     virtual QString locationURL() const = 0;
 
 signals:
-    void beforeNavigate(const QString& url, bool* cancel);
-    void frameBeforeNavigate(const QString& url, bool* cancel);
+    void beforeNavigate(const QString& url, bool* cancel, bool userGesture);
+    void frameBeforeNavigate(const QString& url, bool* cancel, bool userGesture);
     void downloadBegin();
     void progressChange(int progress, int progressMax);
     void downloadComplete();

@@ -6,10 +6,18 @@
 #include "shell/ChildWindows.h"
 
 #include <QProcess>
+#include <QScopeGuard>
 
 namespace {
 const QString kNone = QStringLiteral("none");
+// The offer's boxes are modal, but events go on inside them: a page that
+// keeps asking would stack one question on another.
+bool s_asking = false;
 } // namespace
+
+bool PluginLauncher::asking() {
+    return s_asking;
+}
 
 PluginLauncher::PluginLauncher(QWidget* owner)
     : pluginCommand(), m_owner(owner), m_prompts(std::make_unique<PluginPrompts>()) {}
@@ -25,6 +33,8 @@ void PluginLauncher::lookupPlugin(const QString& address) {
 }
 
 void PluginLauncher::launchPlugin(const QString& address) {
+    if (s_asking)
+        return;
     if (pluginCommand != kNone)
         startCommand();
     else
@@ -44,6 +54,8 @@ void PluginLauncher::startCommand() const {
 }
 
 void PluginLauncher::offerDownload(const QString& address) {
+    s_asking = true;
+    const auto answered = qScopeGuard([] { s_asking = false; });
     if (!m_prompts->askYesNo(m_owner, QStringLiteral("Plugin"),
                              QStringLiteral("Plugin Not Found Should I download it")))
         return;

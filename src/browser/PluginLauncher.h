@@ -28,8 +28,12 @@ public:
     void lookupPlugin(const QString& address);
 
     // Starts pluginCommand, or offers the download when it is exactly "none".
-    // The address is never handed to the started program.
+    // The address is never handed to the started program. While any
+    // launcher's offer is open, this does nothing at all.
     void launchPlugin(const QString& address);
+
+    // Whether a download offer is open, in any window.
+    static bool asking();
 
     // "http://" + the address without its first nine characters + ".exe".
     static QString downloadAddress(const QString& pluginAddress);

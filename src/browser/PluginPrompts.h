@@ -11,7 +11,8 @@ class PluginPrompts {
 public:
     virtual ~PluginPrompts() = default;
 
-    // A modal box with Yes and No buttons and no icon; true for Yes.
+    // A modal box with Yes and No buttons, No the default, and no icon; true
+    // for Yes.
     virtual bool askYesNo(QWidget* parent, const QString& title, const QString& text);
     // A modal box with only an OK button and no icon.
     virtual void tell(QWidget* parent, const QString& title, const QString& text);

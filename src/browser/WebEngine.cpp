@@ -6,6 +6,7 @@
 #include "browser/WebEngineShared.h"
 #include "shell/AppInfo.h"
 
+#include <QEvent>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -23,6 +24,11 @@ namespace {
 // before it is taken to have been dropped (a script address, a history step
 // that is no longer there). Checked again while the engine says it loads.
 constexpr int kUnansweredRequestMs = 1000;
+
+// How long a key or mouse press in the page counts as the user's asking for
+// the navigation that follows it: the engine's own lifespan of a user
+// activation.
+constexpr qint64 kUserActivationMs = 5000;
 
 // Progress of the final report of a load: the load has ended.
 constexpr int kEndOfLoad = -1;
@@ -51,6 +57,11 @@ WebEngine::WebEngine(QWidget* parent) : BrowserEngine(parent) {
     // Pop-ups need a user gesture; a page that opens windows from a timer or
     // a loop opens none.
     m_page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    // Plug-in addresses rely on this: a scheme the engine does not know is
+    // handed out only after a user gesture (this is also the engine's
+    // default).
+    m_page->settings()->setUnknownUrlSchemePolicy(
+        QWebEngineSettings::AllowUnknownUrlSchemesFromUserInteraction);
 
     m_watchdog = new QTimer(this);
     m_watchdog->setSingleShot(true);
@@ -58,9 +69,11 @@ WebEngine::WebEngine(QWidget* parent) : BrowserEngine(parent) {
     connect(m_watchdog, &QTimer::timeout, this, &WebEngine::onRequestUnanswered);
 
     installKeys();
-    m_page->setNavigationHook([this](const QUrl& url, bool isMainFrame) {
-        return onNavigationRequest(url, isMainFrame);
-    });
+    watchInput(m_view);
+    m_page->setNavigationHook(
+        [this](const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame) {
+            return onNavigationRequest(url, type, isMainFrame);
+        });
     connect(m_page, &QWebEnginePage::loadingChanged, this, &WebEngine::onLoadingChanged);
     connect(m_page, &QWebEnginePage::loadProgress, this, &WebEngine::onLoadProgress);
     connect(m_page, &QWebEnginePage::urlChanged, this, &WebEngine::onUrlChanged);
@@ -182,6 +195,16 @@ void WebEngine::navigate(const QString& address) {
     if (!m_page)
         return;
     const QUrl url = QUrl::fromUserInput(address);
+    // The engine would drop a plug-in address that comes without a gesture,
+    // and this one the window asked for, so the hook hears of it from here;
+    // later, as from the engine, so that the caller is done before the hook
+    // may ask the user.
+    if (WebEngineSchemes::isPluginScheme(url)) {
+        request();
+        QMetaObject::invokeMethod(
+            this, [this, url] { requestPluginAddress(url); }, Qt::QueuedConnection);
+        return;
+    }
     // A script address runs in the current page and loads nothing.
     if (url.scheme() != QLatin1String("javascript"))
         request();
@@ -257,14 +280,88 @@ qint64 WebEngine::rendererPid() const {
     return m_page ? m_page->renderProcessPid() : 0;
 }
 
-bool WebEngine::onNavigationRequest(const QUrl& url, bool isMainFrame) {
+void WebEngine::requestPluginAddress(const QUrl& url) {
     bool cancel = false;
     QPointer<WebEngine> self(this);
     ++m_hooksRunning;
+    emit beforeNavigate(url.toString(), &cancel, true);
+    if (!self)
+        return;
+    --m_hooksRunning;
+    if (!cancel && m_page) {
+        m_page->load(url);
+        return;
+    }
+    // Nothing was loaded, so no load will end.
+    if (m_phase == Phase::Requested) {
+        m_watchdog->stop();
+        setPhase(Phase::Idle);
+    }
+}
+
+// Input reaches the page through a widget the view makes (and makes again
+// for a new renderer), so every child of the view is watched as it comes.
+void WebEngine::watchInput(QObject* object) {
+    object->installEventFilter(this);
+    for (QObject* child : object->children())
+        if (child->isWidgetType())
+            watchInput(child);
+}
+
+bool WebEngine::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
+            watchInput(child);
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+    case QEvent::TouchBegin:
+        m_sinceUserInput.start();
+        break;
+    default:
+        break;
+    }
+    return BrowserEngine::eventFilter(watched, event);
+}
+
+// Whether the user asked for this navigation. Qt WebEngine does not say so
+// for addresses it loads, only what kind of navigation it is; a script that
+// sets a frame's location looks like a clicked link. So a clicked link or a
+// submitted form counts only right after the user's own press in the page,
+// and that press answers for one navigation only. Anything else the page
+// does by itself (a frame's source, a refresh, a redirect, a reload) never
+// counts.
+bool WebEngine::takeUserGesture(const QUrl& url, QWebEnginePage::NavigationType type) {
+    // The engine hands a plug-in address out after a user gesture only.
+    if (WebEngineSchemes::isPluginScheme(url))
+        return true;
+    switch (type) {
+    case QWebEnginePage::NavigationTypeTyped:
+        // Only loads that the window asks for are typed.
+        return true;
+    case QWebEnginePage::NavigationTypeLinkClicked:
+    case QWebEnginePage::NavigationTypeFormSubmitted: {
+        const bool recent =
+            m_sinceUserInput.isValid() && m_sinceUserInput.elapsed() < kUserActivationMs;
+        m_sinceUserInput.invalidate();
+        return recent;
+    }
+    default:
+        return false;
+    }
+}
+
+bool WebEngine::onNavigationRequest(const QUrl& url, QWebEnginePage::NavigationType type,
+                                    bool isMainFrame) {
+    bool cancel = false;
+    QPointer<WebEngine> self(this);
+    const bool userGesture = takeUserGesture(url, type);
+    ++m_hooksRunning;
     if (isMainFrame)
-        emit beforeNavigate(url.toString(), &cancel);
+        emit beforeNavigate(url.toString(), &cancel, userGesture);
     else
-        emit frameBeforeNavigate(url.toString(), &cancel);
+        emit frameBeforeNavigate(url.toString(), &cancel, userGesture);
     // A hook may ask the user, and the window may be gone by the answer.
     if (!self)
         return false;

@@ -2,7 +2,9 @@
 
 #include "browser/BrowserEngine.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QWebEnginePage>
 
 class FindBar;
 class QShortcut;
@@ -46,6 +48,9 @@ public:
     // The renderer process of this page, 0 while there is none.
     qint64 rendererPid() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // Idle: nothing loads. Requested: a navigation was asked for and the
     // engine has not started loading yet. Loading: between the engine's
@@ -58,7 +63,11 @@ private:
     void openFindBar();
     void find(const QString& text, bool backward);
     void zoom(int steps);
-    bool onNavigationRequest(const QUrl& url, bool isMainFrame);
+    bool onNavigationRequest(const QUrl& url, QWebEnginePage::NavigationType type,
+                             bool isMainFrame);
+    void requestPluginAddress(const QUrl& url);
+    bool takeUserGesture(const QUrl& url, QWebEnginePage::NavigationType type);
+    void watchInput(QObject* object);
     void onLoadingChanged(const QWebEngineLoadingInfo& info);
     void onLoadProgress(int progress);
     void onUrlChanged(const QUrl& url);
@@ -75,4 +84,7 @@ private:
     Phase m_phase = Phase::Idle;
     bool m_loadReported = false; // a load start was reported and its end not yet
     int m_hooksRunning = 0;
+    // Since the user last pressed a key or a mouse button in the page; not
+    // valid while no such press is waiting for the navigation it asked for.
+    QElapsedTimer m_sinceUserInput;
 };

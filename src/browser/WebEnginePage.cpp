@@ -37,8 +37,9 @@ WebEnginePage::WebEnginePage(QWebEngineProfile* profile, QObject* parent)
             });
 }
 
-bool WebEnginePage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
-    return !m_hook || m_hook(url, isMainFrame);
+bool WebEnginePage::acceptNavigationRequest(const QUrl& url, NavigationType type,
+                                            bool isMainFrame) {
+    return !m_hook || m_hook(url, type, isMainFrame);
 }
 
 void WebEnginePage::askCredentials(const QUrl& url, QAuthenticator* authenticator,

@@ -12,8 +12,9 @@ class WebEnginePage : public QWebEnginePage {
     Q_OBJECT
 public:
     // Answers whether a navigation may go on: the main frame's or a
-    // subframe's, about to load `url`.
-    using NavigationHook = std::function<bool(const QUrl& url, bool isMainFrame)>;
+    // subframe's, about to load `url`, of the engine's kind `type`.
+    using NavigationHook =
+        std::function<bool(const QUrl& url, NavigationType type, bool isMainFrame)>;
 
     WebEnginePage(QWebEngineProfile* profile, QObject* parent);
 

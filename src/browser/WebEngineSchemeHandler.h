@@ -3,8 +3,8 @@
 #include <QWebEngineUrlSchemeHandler>
 
 // Serves the built-in pages under "skyloft://" from the program's resources,
-// so they work without a network, and refuses every "plugin" address: those
-// are for the plug-in dispatch, never for the engine to load.
+// so they work without a network. Any other scheme it is installed for is
+// refused.
 class WebEngineSchemeHandler : public QWebEngineUrlSchemeHandler {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "browser/WebEngineSchemes.h"
 
+#include <QUrl>
 #include <QWebEngineUrlScheme>
 
 namespace WebEngineSchemes {
@@ -12,16 +13,20 @@ void registerSchemes() {
     skyloft.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme);
     QWebEngineUrlScheme::registerScheme(skyloft);
 
-    // An unknown scheme never reaches the navigation hooks, so "plugin" is
-    // made known. Both "plugin:abc" and "plugin://abc" must parse, hence the
-    // plain path syntax. Pages may link to it.
-    QWebEngineUrlScheme plugin("plugin");
-    plugin.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    QWebEngineUrlScheme::registerScheme(plugin);
+    // "plugin" stays unknown to the engine on purpose. A known scheme
+    // reaches the navigation hooks from anything a page does (a frame's
+    // source, a script, a refresh, a redirect), with nothing to tell these
+    // from the user's click. An unknown one is handed out only when the
+    // navigation carries a user gesture (the page's unknown-scheme policy),
+    // and is dropped in silence otherwise.
 }
 
 QString searchPageAddress() {
     return QStringLiteral("skyloft://search/");
+}
+
+bool isPluginScheme(const QUrl& url) {
+    return url.scheme() == QLatin1String("plugin");
 }
 
 } // namespace WebEngineSchemes

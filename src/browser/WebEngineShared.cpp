@@ -28,7 +28,6 @@ WebEngineShared::WebEngineShared(QObject* parent)
 
     auto* schemes = new WebEngineSchemeHandler(this);
     m_profile->installUrlSchemeHandler(QByteArrayLiteral("skyloft"), schemes);
-    m_profile->installUrlSchemeHandler(QByteArrayLiteral("plugin"), schemes);
 
     m_downloads = new WebEngineDownloads(m_profile, this);
 }

@@ -153,12 +153,14 @@ void frmBrowser::connectEngine() {
         brwWebBrowser_FrameNewWindow(url, processed);
     });
     connect(e, &BrowserEngine::windowResize, this, [this] { brwWebBrowser_WindowResize(); });
-    connect(e, &BrowserEngine::beforeNavigate, this, [this](const QString& url, bool* cancel) {
-        brwWebBrowser_BeforeNavigate(url, cancel);
-    });
-    connect(e, &BrowserEngine::frameBeforeNavigate, this, [this](const QString& url, bool* cancel) {
-        brwWebBrowser_FrameBeforeNavigate(url, cancel);
-    });
+    connect(e, &BrowserEngine::beforeNavigate, this,
+            [this](const QString& url, bool* cancel, bool userGesture) {
+                brwWebBrowser_BeforeNavigate(url, cancel, userGesture);
+            });
+    connect(e, &BrowserEngine::frameBeforeNavigate, this,
+            [this](const QString& url, bool* cancel, bool userGesture) {
+                brwWebBrowser_FrameBeforeNavigate(url, cancel, userGesture);
+            });
     connect(e, &BrowserEngine::downloadBegin, this, [this] { brwWebBrowser_DownloadBegin(); });
     connect(e, &BrowserEngine::navigateComplete, this,
             [this](const QString& url) { brwWebBrowser_NavigateComplete(url); });
@@ -368,27 +370,37 @@ void frmBrowser::playInAudioWindow() {
 // The address a navigation is about to load is played or launched instead,
 // and the engine does not load it. The player gets the navigation's own
 // address: the box still shows the page that held the link.
-void frmBrowser::dispatchNavigation(const QString& url, bool* cancel) {
+//
+// A page must not start the user's programs nor raise the download offer on
+// its own, so a plug-in address goes further only when the user asked for
+// it. A frame may be out of sight, so a clip starts from one only at the
+// user's asking too. Either way the engine loads neither.
+void frmBrowser::dispatchNavigation(const QString& url, bool* cancel, bool inFrame,
+                                    bool userGesture) {
     if (isMediaAddress(url)) {
-        realaudio1::playInAudioWindow(url);
+        if (!inFrame || userGesture)
+            realaudio1::playInAudioWindow(url);
         *cancel = true;
     } else if (isPluginAddress(url)) {
-        m_plugins.lookupPlugin(url);
-        // May ask the user; the window can be closed before the answer.
-        m_plugins.launchPlugin(url);
+        if (userGesture) {
+            m_plugins.lookupPlugin(url);
+            // May ask the user; the window can be closed before the answer.
+            m_plugins.launchPlugin(url);
+        }
         *cancel = true;
     }
 }
 
-void frmBrowser::brwWebBrowser_BeforeNavigate(const QString& url, bool* cancel) {
+void frmBrowser::brwWebBrowser_BeforeNavigate(const QString& url, bool* cancel, bool userGesture) {
     QPointer<frmBrowser> self(this);
-    dispatchNavigation(url, cancel);
+    dispatchNavigation(url, cancel, false, userGesture);
     if (self)
         m_admittedAddress = *cancel ? QString() : url;
 }
 
-void frmBrowser::brwWebBrowser_FrameBeforeNavigate(const QString& url, bool* cancel) {
-    dispatchNavigation(url, cancel);
+void frmBrowser::brwWebBrowser_FrameBeforeNavigate(const QString& url, bool* cancel,
+                                                   bool userGesture) {
+    dispatchNavigation(url, cancel, true, userGesture);
 }
 
 // Only the load of the very address the box shows dispatches it again; any

@@ -61,12 +61,12 @@ private:
     // Address box and navigation hooks.
     void cboAddress_Click();
     void cboAddress_KeyPress(int keyAscii);
-    void brwWebBrowser_BeforeNavigate(const QString& url, bool* cancel);
-    void brwWebBrowser_FrameBeforeNavigate(const QString& url, bool* cancel);
+    void brwWebBrowser_BeforeNavigate(const QString& url, bool* cancel, bool userGesture);
+    void brwWebBrowser_FrameBeforeNavigate(const QString& url, bool* cancel, bool userGesture);
     void brwWebBrowser_DownloadBegin();
     void brwWebBrowser_NavigateComplete(const QString& url);
     void playInAudioWindow();
-    void dispatchNavigation(const QString& url, bool* cancel);
+    void dispatchNavigation(const QString& url, bool* cancel, bool inFrame, bool userGesture);
 
     BrowserEngine* m_engine = nullptr;
 

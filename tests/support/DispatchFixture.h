@@ -59,15 +59,18 @@ public:
     // A real mouse click on an element inside the page's first iframe.
     static bool clickInFrame(BrowserEngine* engine, const QString& selector);
 
+protected:
+    // Answers `path`, counting who asked as engineHits() and playerHits() do.
+    void serve(const QString& path,
+               std::function<HttpServer::Response(const QByteArray& request)> respond);
+    void servePage(const QString& path, const QByteArray& html);
+
 private:
     struct Hit {
         QString path;
         bool engine;
     };
 
-    void serve(const QString& path,
-               std::function<HttpServer::Response(const QByteArray& request)> respond);
-    void servePage(const QString& path, const QByteArray& html);
     void serveReloading(const QString& path, const QByteArray& reload);
     int hits(const QString& path, bool byEngine) const;
 
