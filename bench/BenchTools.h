@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QHostAddress>
 #include <QMutex>
@@ -148,6 +149,16 @@ inline qint64 startUntilLine(QProcess& process, const QString& program, const QS
     return -1;
 }
 
+// The parent of a process, 0 when it is gone.
+inline qint64 parentOf(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stat.readAll();
+    // The command name may hold spaces; the fields after it do not.
+    return text.mid(text.lastIndexOf(')') + 2).split(' ').value(1).toLongLong();
+}
+
 // Every process below `root`, found through the parent ids in /proc.
 inline QList<qint64> descendants(qint64 root) {
     QHash<qint64, QList<qint64>> children;
@@ -252,24 +263,73 @@ inline void endTree(QProcess& process) {
         ::kill(pid_t(pid), SIGKILL);
 }
 
-// CPU time (user and system) used so far by a process and every process
-// below it that is still running, in milliseconds.
-inline double treeCpuMs(qint64 root) {
+// What one thread of a process tree has used so far: time on a CPU and
+// the number of times it was scheduled in (each wake-up counts once), from
+// the scheduler's own accounting in /proc/<pid>/task/<tid>/schedstat. Unlike
+// the 10 ms ticks of /proc/<pid>/stat it sees a wake-up that takes a tenth
+// of a millisecond, which is what an idle program is made of.
+struct ThreadCpu {
+    QString process; // the executable, with Chromium's process type
+    QString thread;  // the thread's name
+    double ms = 0;
+    qint64 wakeups = 0;
+};
+
+// Every thread of `root` and of the processes below it, by thread id.
+inline QHash<qint64, ThreadCpu> treeThreads(qint64 root) {
     QList<qint64> pids = descendants(root);
     pids.prepend(root);
-    const double tick = 1000.0 / double(::sysconf(_SC_CLK_TCK));
-    double total = 0;
+    QHash<qint64, ThreadCpu> threads;
+    QHash<qint64, QByteArray> commandLines;
     for (qint64 pid : pids) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray text = stat.readAll();
-        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        // utime and stime are the 14th and 15th fields of the line.
-        if (fields.size() > 12)
-            total += (fields[11].toDouble() + fields[12].toDouble()) * tick;
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (cmdline.open(QIODevice::ReadOnly))
+            commandLines.insert(pid, cmdline.readAll());
     }
-    return total;
+    for (qint64 pid : pids) {
+        if (!commandLines.contains(pid))
+            continue;
+        const QList<QByteArray> args = commandLines.value(pid).split('\0');
+        QString process = QFileInfo(QString::fromLocal8Bit(args.value(0))).fileName();
+        for (const QByteArray& arg : args)
+            if (arg.startsWith("--type="))
+                process += QLatin1Char(' ') + QString::fromLatin1(arg.mid(7));
+        // A renderer is forked by a zygote and keeps its command line.
+        if (pid != root && commandLines.value(pid) == commandLines.value(parentOf(pid)))
+            process += QStringLiteral(" child");
+        process += QStringLiteral(" [%1]").arg(pid);
+        const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+        for (const QString& tid : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile schedstat(tasks + QLatin1Char('/') + tid + QLatin1String("/schedstat"));
+            QFile comm(tasks + QLatin1Char('/') + tid + QLatin1String("/comm"));
+            if (!schedstat.open(QIODevice::ReadOnly) || !comm.open(QIODevice::ReadOnly))
+                continue;
+            const QList<QByteArray> fields = schedstat.readAll().trimmed().split(' ');
+            if (fields.size() < 3)
+                continue;
+            threads.insert(tid.toLongLong(), {process, QString::fromUtf8(comm.readAll().trimmed()),
+                                              fields[0].toDouble() / 1e6, fields[2].toLongLong()});
+        }
+    }
+    return threads;
+}
+
+// What each thread used between two snapshots, the busiest first; threads
+// that ended in between are not counted.
+inline QList<ThreadCpu> cpuBetween(const QHash<qint64, ThreadCpu>& before,
+                                   const QHash<qint64, ThreadCpu>& after) {
+    QList<ThreadCpu> used;
+    for (auto it = after.begin(); it != after.end(); ++it) {
+        ThreadCpu delta = it.value();
+        const ThreadCpu start = before.value(it.key());
+        delta.ms -= start.ms;
+        delta.wakeups -= start.wakeups;
+        if (delta.wakeups > 0 || delta.ms > 0)
+            used.append(delta);
+    }
+    std::sort(used.begin(), used.end(),
+              [](const ThreadCpu& a, const ThreadCpu& b) { return a.ms > b.ms; });
+    return used;
 }
 
 inline double median(QList<double> values) {

@@ -7,10 +7,13 @@
 // programs `runs` times; medians and ranges of CPU milliseconds.
 //
 // The wait covers loading the page and the 10 s after which the caret of
-// the address box stops blinking.
+// the address box stops blinking. CPU time and wake-ups come from the
+// scheduler's accounting of every thread of the tree (nanoseconds, not the
+// kernel's 10 ms ticks); `--threads` lists, for every run, the threads that
+// woke, with the process each belongs to.
 //
 //   bench_idle [runs] [--platform=xcb|offscreen] [--locale=NAME] [--program=PATH]
-//                              default 5 runs of each; another build of the
+//              [--threads]     default 5 runs of each; another build of the
 //                              program (an older one) may stand in for it
 
 #include "BenchTools.h"
@@ -31,6 +34,7 @@ int main(int argc, char* argv[]) {
     const int runs = BenchTools::runs(5);
     QString program = QStringLiteral(SKYLOFT_EXE);
     QStringList locales{QStringLiteral("C"), QStringLiteral("en_US.UTF-8")};
+    const bool listThreads = app.arguments().contains(QStringLiteral("--threads"));
     for (const QString& arg : app.arguments()) {
         if (arg.startsWith(QLatin1String("--program=")))
             program = arg.mid(10);
@@ -54,6 +58,7 @@ int main(int argc, char* argv[]) {
     for (const BenchTools::Platform& platform : BenchTools::platforms(x)) {
         for (const QString& locale : locales) {
             QList<double> cpu[2];
+            QList<double> wakeups[2];
             out << "== " << platform.name << ", LANG=" << locale << " ==\n";
             for (int i = 0; i < runs; ++i) {
                 for (int p = 0; p < 2; ++p) {
@@ -66,20 +71,38 @@ int main(int argc, char* argv[]) {
                     process.setStandardErrorFile(QProcess::nullDevice());
                     process.start(program.path, program.args);
                     QThread::msleep(kWaitMs);
-                    const double before = BenchTools::treeCpuMs(process.processId());
+                    const auto before = BenchTools::treeThreads(process.processId());
                     QThread::msleep(kQuietMs);
-                    const double used = BenchTools::treeCpuMs(process.processId()) - before;
+                    const QList<BenchTools::ThreadCpu> used = BenchTools::cpuBetween(
+                        before, BenchTools::treeThreads(process.processId()));
                     BenchTools::endTree(process);
-                    cpu[p] << used;
-                    out << "  run " << i + 1 << " " << program.name << ": " << used << " ms\n";
+                    double ms = 0;
+                    qint64 woke = 0;
+                    for (const BenchTools::ThreadCpu& thread : used) {
+                        ms += thread.ms;
+                        woke += thread.wakeups;
+                    }
+                    cpu[p] << ms;
+                    wakeups[p] << double(woke);
+                    out << "  run " << i + 1 << " " << program.name << ": "
+                        << QString::number(ms, 'f', 1) << " ms, " << woke << " wake-ups\n";
+                    if (listThreads)
+                        for (const BenchTools::ThreadCpu& thread : used)
+                            out << QStringLiteral("    %1 ms %2 wake-ups  %3: %4\n")
+                                       .arg(thread.ms, 6, 'f', 1)
+                                       .arg(thread.wakeups, 4)
+                                       .arg(thread.process, thread.thread);
                     out.flush();
                 }
             }
             const double ratio =
-                BenchTools::median(cpu[0]) / std::max(1.0, BenchTools::median(cpu[1]));
+                BenchTools::median(cpu[0]) / std::max(0.1, BenchTools::median(cpu[1]));
             out << platform.name << " LANG=" << locale << ": CPU ms in " << kQuietMs / 1000
-                << " s, skyloft " << BenchTools::spread(cpu[0], 0) << ", bare "
-                << BenchTools::spread(cpu[1], 0) << ", ratio " << ratio << " (target <= 2)\n";
+                << " s, skyloft " << BenchTools::spread(cpu[0]) << ", bare "
+                << BenchTools::spread(cpu[1]) << ", ratio " << ratio << " (target <= 2)\n";
+            out << platform.name << " LANG=" << locale << ": wake-ups, skyloft "
+                << BenchTools::spread(wakeups[0], 0) << ", bare "
+                << BenchTools::spread(wakeups[1], 0) << "\n";
             out.flush();
         }
     }
