@@ -22,11 +22,8 @@
 #include "BenchTools.h"
 
 #include "browser/BrowserEngine.h"
-#include "browser/EngineSetup.h"
-#include "shell/AppIcon.h"
-#include "shell/CaretBlinkRule.h"
 #include "shell/ChildWindows.h"
-#include "shell/Module1.h"
+#include "shell/Startup.h"
 #include "shell/frmMain.h"
 
 #include <QApplication>
@@ -43,33 +40,28 @@ namespace {
 // How long the programs may settle after their last load before measuring.
 constexpr int kSettleMs = 4000;
 
-// The start-up of src/main.cpp, then the extra windows.
-int runSkyloft(int argc, char* argv[], const QStringList& addresses, bool engineSwitches) {
-    registerEngineSchemes();
-    EngineArguments arguments(argc, argv);
-    QApplication app(engineSwitches ? arguments.argc() : argc,
-                     engineSwitches ? arguments.argv() : argv);
-    QApplication::setApplicationName(QStringLiteral("Skyloft"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(appIcon());
-    CaretBlinkRule caretBlink(&app);
-    Module1 module;
-    module.Main();
-    for (const QString& address : addresses)
-        ChildWindows::openPage(address);
-    const QList<QMdiSubWindow*> windows = module.frame()->mdiArea()->subWindowList();
+// The program's start-up, then the extra windows.
+int startSkyloft(int argc, char* argv[], const QStringList& addresses, bool engineSwitches) {
     int loaded = 0;
-    for (QMdiSubWindow* sub : windows) {
-        auto* engine = sub->widget()->findChild<BrowserEngine*>();
-        QObject::connect(engine, &BrowserEngine::progressChange, &app, [&](int progress, int) {
-            if (progress <= 0 && ++loaded == windows.size())
-                QTimer::singleShot(kSettleMs, [] {
-                    std::printf("ready\n");
-                    std::fflush(stdout);
-                });
-        });
-    }
-    return app.exec();
+    StartupHooks hooks;
+    hooks.engineSwitches = engineSwitches;
+    hooks.started = [&](frmMain* frame) {
+        for (const QString& address : addresses)
+            ChildWindows::openPage(address);
+        const QList<QMdiSubWindow*> windows = frame->mdiArea()->subWindowList();
+        for (QMdiSubWindow* sub : windows) {
+            auto* engine = sub->widget()->findChild<BrowserEngine*>();
+            QObject::connect(engine, &BrowserEngine::progressChange, qApp,
+                             [&loaded, count = windows.size()](int progress, int) {
+                                 if (progress <= 0 && ++loaded == count)
+                                     QTimer::singleShot(kSettleMs, [] {
+                                         std::printf("ready\n");
+                                         std::fflush(stdout);
+                                     });
+                             });
+        }
+    };
+    return runSkyloft(argc, argv, hooks);
 }
 
 struct Figures {
@@ -91,7 +83,7 @@ int main(int argc, char* argv[]) {
             else
                 addresses << QString::fromLocal8Bit(argv[i]);
         }
-        return runSkyloft(argc, argv, addresses, engineSwitches);
+        return startSkyloft(argc, argv, addresses, engineSwitches);
     }
 
     QCoreApplication app(argc, argv);

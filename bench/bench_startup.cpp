@@ -7,9 +7,11 @@
 // ranges and the median of the per-round ratios are printed.
 //
 // `--stages` times the steps of Skyloft's start-up inside one process
-// instead: the application object, the splash, the settings store's first
-// read, the engine's first profile, the frame, the first window, showing
-// the frame, the first load, and the site list's first creation.
+// instead, as the start-up reports them: the application object, the
+// splash, the engine, the frame, the placement (the settings store's first
+// read) with the first window, showing the frame, the first load; then the
+// site list's creation on its own. Both run the program's own start-up
+// (runSkyloft), so they time what a user starts.
 //
 //   bench_startup [runs] [--platform=xcb|offscreen]
 //                                   the driver (default 9 runs each)
@@ -20,27 +22,21 @@
 #include "BenchTools.h"
 
 #include "browser/BrowserEngine.h"
-#include "browser/EngineSetup.h"
-#include "browser/WebEngineShared.h"
 #include "browser/frmBrowser.h"
-#include "settings/SettingsStore.h"
-#include "shell/AppIcon.h"
-#include "shell/AppInfo.h"
-#include "shell/CaretBlinkRule.h"
-#include "shell/Module1.h"
+#include "shell/Startup.h"
 #include "shell/frmMain.h"
-#include "shell/frmSplash.h"
 #include "sitelist/toolbar.h"
 
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPointer>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 namespace {
 
@@ -74,86 +70,48 @@ frmBrowser* firstWindow(frmMain* frame) {
     return first ? qobject_cast<frmBrowser*>(first->widget()) : nullptr;
 }
 
-// The start-up of src/main.cpp.
-int startSkyloft(int argc, char* argv[]) {
-    registerEngineSchemes();
-    EngineArguments arguments(argc, argv);
-    QApplication app(arguments.argc(), arguments.argv());
-    QApplication::setApplicationName(QStringLiteral("Skyloft"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(appIcon());
-    CaretBlinkRule caretBlink(&app);
-    Module1 module;
-    module.Main();
-    const bool watching = whenLoaded(firstWindow(module.frame()), [] {
-        std::printf("loaded\n");
-        std::fflush(stdout);
-        QApplication::quit();
-    });
-    return watching ? app.exec() : 2;
-}
-
-// The same start-up taken apart, with the time at the end of each step.
-int stageRun(int argc, char* argv[]) {
-    QList<QPair<const char*, double>> marks;
-    auto mark = [&](const char* step) { marks.append({step, sinceProcessStart()}); };
-    mark("process to main");
-    registerEngineSchemes();
-    EngineArguments arguments(argc, argv);
-    QApplication app(arguments.argc(), arguments.argv());
-    QApplication::setApplicationName(QStringLiteral("Skyloft"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(appIcon());
-    CaretBlinkRule caretBlink(&app);
-    mark("application object");
-    QPointer<frmSplash> splash = new frmSplash();
-    splash->show();
-    splash->repaint();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    mark("splash shown and painted");
-    readSetting(AppInfo::title(), QStringLiteral("Settings"), QStringLiteral("MainLeft"),
-                QString());
-    mark("settings store opened");
-    WebEngineShared::instance();
-    mark("engine profile");
-    auto frame = std::make_unique<frmMain>();
-    mark("frame created");
-    frame->MDIForm_Load();
-    mark("placement and first window");
-    if (splash)
-        splash->close();
-    frame->show();
-    mark("frame shown");
-    bool done = false;
-    const bool watching = whenLoaded(firstWindow(frame.get()), [&] {
-        if (done)
-            return;
-        done = true;
-        mark("first page loaded");
-        QApplication::quit();
-    });
-    if (!watching)
-        return 2;
-    app.exec();
-    // The site list is made by the first completed navigation, before the
-    // load's final report; made again here, alone, it shows its own cost.
-    toolbar* sites = toolbar::existing();
-    if (sites)
+// The steps' times, then the site list's: the first completed navigation
+// made it before the load's final report; made again alone it shows its cost.
+void printStages(const QList<QPair<QByteArray, double>>& marks) {
+    double previous = 0;
+    for (const auto& [step, at] : marks) {
+        std::printf("stage %s %.1f\n", step.constData(), at - previous);
+        previous = at;
+    }
+    std::printf("stage total %.1f\n", previous);
+    if (toolbar* sites = toolbar::existing())
         sites->close();
     QApplication::processEvents();
     const double before = sinceProcessStart();
     toolbar::shared(toolbar::Creation::Hidden);
-    const double siteList = sinceProcessStart() - before;
-    double previous = 0;
-    for (const auto& [step, at] : marks) {
-        std::printf("stage %s %.1f\n", step, at - previous);
-        previous = at;
-    }
-    std::printf("stage total %.1f\n", previous);
-    std::printf("stage (site list created again, alone) %.1f\n", siteList);
-    std::printf("loaded\n");
-    std::fflush(stdout);
-    return 0;
+    std::printf("stage (site list created again, alone) %.1f\n", sinceProcessStart() - before);
+}
+
+// The program's start-up (runSkyloft, as main() runs it), until the first
+// window's page has loaded. With `stages`, the time at the end of each step
+// is printed, then the site list's cost when it is made again alone.
+int startSkyloft(int argc, char* argv[], bool stages) {
+    QList<QPair<QByteArray, double>> marks{{"process to main", sinceProcessStart()}};
+    StartupHooks hooks;
+    if (stages)
+        hooks.stepDone = [&marks](const char* step) { marks.append({step, sinceProcessStart()}); };
+    hooks.started = [&](frmMain* frame) {
+        const bool watching = whenLoaded(firstWindow(frame), [&marks, stages] {
+            // The load's last report may come more than once; the first counts.
+            static bool done = false;
+            if (std::exchange(done, true))
+                return;
+            marks.append({"first page loaded", sinceProcessStart()});
+            if (stages)
+                printStages(marks);
+            std::printf("loaded\n");
+            std::fflush(stdout);
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        });
+        if (!watching)
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(2); });
+    };
+    return runSkyloft(argc, argv, hooks);
 }
 
 int stages(const QStringList& args) {
@@ -196,9 +154,9 @@ int stages(const QStringList& args) {
 
 int main(int argc, char* argv[]) {
     if (argc > 1 && qstrcmp(argv[1], "--skyloft") == 0)
-        return startSkyloft(argc, argv);
+        return startSkyloft(argc, argv, false);
     if (argc > 1 && qstrcmp(argv[1], "--stage-run") == 0)
-        return stageRun(argc, argv);
+        return startSkyloft(argc, argv, true);
 
     QCoreApplication app(argc, argv);
     if (app.arguments().value(1) == QLatin1String("--stages"))

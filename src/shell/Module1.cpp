@@ -1,5 +1,6 @@
 #include "shell/Module1.h"
 
+#include "browser/WebEngineShared.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
 
@@ -9,20 +10,34 @@
 Module1::Module1() = default;
 Module1::~Module1() = default;
 
-void Module1::Main() {
+void Module1::Main(const std::function<void(const char* step)>& stepDone) {
+    const auto done = [&stepDone](const char* step) {
+        if (stepDone)
+            stepDone(step);
+    };
     QPointer<frmSplash> splash = new frmSplash();
     splash->show();
     // Building the frame and the first engine does not return to the event
     // loop, so the splash must be painted now or it stays blank.
     splash->repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    done("splash shown and painted");
+
+    // The engine is the slowest part of the start and the first window needs
+    // it. Started now, its helper processes (zygotes, the GPU thread) come up
+    // while the frame is built, instead of after it.
+    WebEngineShared::instance();
+    done("engine started");
 
     m_frame = std::make_unique<frmMain>();
+    done("frame created");
     m_frame->MDIForm_Load();
+    done("placement (settings store opened) and first window");
 
     if (splash)
         splash->close();
     m_frame->show();
+    done("frame shown");
 
     // The program ends with the frame; dialogs left open outside it go too.
     QObject::connect(m_frame.get(), &frmMain::unloaded, qApp, [] {

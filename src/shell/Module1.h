@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 class frmMain;
@@ -11,8 +12,9 @@ public:
     Module1();
     ~Module1();
 
-    // Runs the start-up steps and returns; the caller then runs the event loop.
-    void Main();
+    // Runs the start-up steps and returns; the caller then runs the event
+    // loop. `stepDone`, when given, hears the name of each step as it ends.
+    void Main(const std::function<void(const char* step)>& stepDone = {});
 
     frmMain* frame() const { return m_frame.get(); }
 
