@@ -27,8 +27,13 @@ skyloft_install_missing() {
   fi
 }
 
-skyloft_build() {
+skyloft_configure() {
   cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+}
+
+# Arguments go to cmake --build, such as --target NAME...
+skyloft_build() {
+  skyloft_configure
   cmake --build "$ROOT/build" -j"$(nproc)" "$@"
 }
 
