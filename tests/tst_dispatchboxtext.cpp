@@ -184,8 +184,17 @@ void tst_dispatchboxtext::selfReloadingPageDoesNotRestartTheProgram() {
     QTRY_COMPARE_WITH_TIMEOUT(markerLines(), QStringList{QStringLiteral("0")}, loadTimeout);
     QCOMPARE(probe.addressBox()->currentText(), registered);
 
+    // The user puts the address back whenever the window has written the
+    // page's address over it. Where that happens depends on the engine: Qt
+    // 6.4's engine asks about a zero-second refresh after the page's load
+    // has ended, newer ones (6.8) while it is still loading, so that the end
+    // of that load, which shows the page's address in the box, comes between
+    // the question and the beginning of the next load. Either way the box
+    // holds the plug-in address when every reload begins.
     EngineEventLog log(probe.engine());
-    log.onBeforeNavigate = [&](const QString&) { probe.addressBox()->setEditText(registered); };
+    const auto putBack = [&] { probe.addressBox()->setEditText(registered); };
+    log.onBeforeNavigate = [&](const QString&) { putBack(); };
+    connect(probe.engine(), &BrowserEngine::navigateComplete, &log, putBack);
     QStringList boxAtDownloadBegin;
     connect(probe.engine(), &BrowserEngine::downloadBegin, &log,
             [&] { boxAtDownloadBegin << probe.addressBox()->currentText(); });

@@ -6,6 +6,7 @@
 #include "sitelist/toolbar.h"
 
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTreeWidget>
 
 using namespace SiteListTools;
@@ -26,6 +27,8 @@ private slots:
 
 private:
     static toolbar* shownList();
+    static bool openMenu(toolbar* list, QPoint at);
+    static bool choose(toolbar* list, QAction* item, Qt::MouseButton button = Qt::LeftButton);
 };
 
 void tst_sitelist_mouse::cleanup() {
@@ -47,8 +50,7 @@ void tst_sitelist_mouse::rightButtonOnEmptyList() {
     QVERIFY(list);
     QCOMPARE(list->siteCount(), 0);
 
-    QTest::mousePress(list->webloc->viewport(), Qt::RightButton, {}, QPoint(10, 10));
-    QTRY_VERIFY(list->mnupup->isVisible());
+    QVERIFY(openMenu(list, QPoint(10, 10)));
     QCOMPARE(list->mnupup->pos(), list->mapToGlobal(QPoint(0, 0)));
     QCOMPARE(list->mnupup->defaultAction(), list->mnuopen_site);
     QCOMPARE(list->mnupup->actions(),
@@ -57,20 +59,30 @@ void tst_sitelist_mouse::rightButtonOnEmptyList() {
     QCOMPARE(list->mnuref->text(), QStringLiteral("Refresh"));
     QCOMPARE(list->mnuremove_site->text(), QStringLiteral("Remove site"));
 
-    QVERIFY(
-        FrontDoor::click(list->mnupup, list->mnupup->actionGeometry(list->mnuopen_site).center()));
-    QTRY_VERIFY(!list->mnupup->isVisible());
+    QVERIFY(choose(list, list->mnuopen_site));
     QCOMPARE(browserWindows().size(), 0);
 
-    QTest::mousePress(list->webloc->viewport(), Qt::RightButton, {}, QPoint(10, 10));
-    QTRY_VERIFY(list->mnupup->isVisible());
+    QVERIFY(openMenu(list, QPoint(10, 10)));
     // Either button chooses an item.
-    QVERIFY(FrontDoor::click(list->mnupup,
-                             list->mnupup->actionGeometry(list->mnuremove_site).center(),
-                             Qt::RightButton));
-    QTRY_VERIFY(!list->mnupup->isVisible());
+    QVERIFY(choose(list, list->mnuremove_site, Qt::RightButton));
     QCOMPARE(list->siteCount(), 0);
     QCOMPARE(browserWindows().size(), 0);
+}
+
+// The right button at that point of the list opens the popup menu.
+bool tst_sitelist_mouse::openMenu(toolbar* list, QPoint at) {
+    FrontDoor::point(list->webloc->viewport(), at);
+    return FrontDoor::click(list->webloc->viewport(), at, Qt::RightButton) &&
+           QTest::qWaitFor([list] { return list->mnupup->isVisible(); });
+}
+
+// Points at the item and clicks it; the menu closes once an item is chosen.
+bool tst_sitelist_mouse::choose(toolbar* list, QAction* item, Qt::MouseButton button) {
+    const QPoint at = list->mnupup->actionGeometry(item).center();
+    QSignalSpy chosen(item, &QAction::triggered);
+    FrontDoor::point(list->mnupup, at);
+    return FrontDoor::click(list->mnupup, at, button) && chosen.count() == 1 &&
+           QTest::qWaitFor([list] { return !list->mnupup->isVisible(); });
 }
 
 // The menu acts on the entry selected before the right button went down.
@@ -86,14 +98,11 @@ void tst_sitelist_mouse::rightButtonKeepsSelection() {
         FrontDoor::click(list->webloc->viewport(), list->webloc->visualItemRect(first).center()));
     QCOMPARE(list->webloc->selectedItems(), QList<QTreeWidgetItem*>{first});
 
-    QTest::mousePress(list->webloc->viewport(), Qt::RightButton, {},
-                      list->webloc->visualItemRect(third).center());
-    QTRY_VERIFY(list->mnupup->isVisible());
+    QVERIFY(openMenu(list, list->webloc->visualItemRect(third).center()));
     QCOMPARE(list->webloc->selectedItems(), QList<QTreeWidgetItem*>{first});
     QCOMPARE(list->webloc->currentItem(), first);
 
-    QVERIFY(
-        FrontDoor::click(list->mnupup, list->mnupup->actionGeometry(list->mnuopen_site).center()));
+    QVERIFY(choose(list, list->mnuopen_site));
     const QList<frmBrowser*> opened = browserWindows();
     QCOMPARE(opened.size(), 1);
     QCOMPARE(opened.first()->StartingAddress, QStringLiteral("http://a.test/"));
@@ -127,11 +136,8 @@ void tst_sitelist_mouse::doubleClickWithoutSelection() {
     QVERIFY(list->webloc->selectedItems().isEmpty());
     QCOMPARE(browserWindows().size(), 0);
     // Nor does the menu's Open Site.
-    QVERIFY(FrontDoor::click(list->webloc->viewport(), below, Qt::RightButton));
-    QTRY_VERIFY(list->mnupup->isVisible());
-    QVERIFY(
-        FrontDoor::click(list->mnupup, list->mnupup->actionGeometry(list->mnuopen_site).center()));
-    QTRY_VERIFY(!list->mnupup->isVisible());
+    QVERIFY(openMenu(list, below));
+    QVERIFY(choose(list, list->mnuopen_site));
     QCOMPARE(browserWindows().size(), 0);
 }
 

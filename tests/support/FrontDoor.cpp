@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -135,6 +136,14 @@ QWidget* target(QWidget* widget, QPoint& pos) {
 
 } // namespace
 
+void point(QWidget* widget, QPoint pos) {
+    if (pos.isNull())
+        pos = widget->rect().center();
+    // With no button held this moves the cursor, which the platform reports
+    // as a move of the pointer to the window under it.
+    QTest::mouseMove(widget, pos);
+}
+
 bool click(QWidget* widget, QPoint pos, Qt::MouseButton button) {
     QWidget* under = target(widget, pos);
     if (!under)
@@ -147,8 +156,14 @@ bool doubleClick(QWidget* widget, QPoint pos) {
     QWidget* under = target(widget, pos);
     if (!under)
         return false;
+    QPointer<QWidget> guard(under);
     QTest::mouseClick(under, Qt::LeftButton, {}, pos);
     QTest::mouseDClick(under, Qt::LeftButton, {}, pos);
+    // The button comes up again; QTest would otherwise hold it down for
+    // every later event, and its pointer moves would not reach the window
+    // system.
+    if (guard)
+        QTest::mouseRelease(under, Qt::LeftButton, {}, pos);
     return true;
 }
 

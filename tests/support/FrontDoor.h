@@ -58,13 +58,22 @@ bool bringToFront(QWidget* widget);
 // The widget a pointer at `pos` (in `widget`'s coordinates) is over.
 QWidget* widgetAt(QWidget* widget, QPoint pos);
 
+// Moves the pointer to `pos` of `widget` (its centre when null) through the
+// window system, as a hand does before it presses. QTest's clicks leave the
+// pointer where the window system last saw it. A menu of Qt 6.8 closes
+// without choosing on a press where that pointer has not moved since the
+// menu opened, so that the click which opened it chooses nothing (Qt 6.4's
+// chose on any click): point before opening a menu and before choosing.
+void point(QWidget* widget, QPoint pos = QPoint());
+
 // A click at `pos` of `widget` (its centre when null), given to the widget
 // on top there. Returns false, and clicks nothing, when that is neither
 // `widget` nor one of its children: a user could not click it there.
 bool click(QWidget* widget, QPoint pos = QPoint(), Qt::MouseButton button = Qt::LeftButton);
 
 // A double-click there, as the window system reports one: a click, then
-// the second press as a double-click (QTest sends only the latter).
+// the second press as a double-click (QTest sends only the latter) and its
+// release.
 bool doubleClick(QWidget* widget, QPoint pos = QPoint());
 
 } // namespace FrontDoor
