@@ -7,12 +7,11 @@
 
 #include "AudioFiles.h"
 #include "HttpServer.h"
+#include "PluginProgram.h"
 #include "WaitUntil.h"
 #include "userroads/XDesktop.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QTest>
 
 #include <csignal>
@@ -327,15 +326,9 @@ void TestUserRoads::mediaAddressPlays() {
 void TestUserRoads::plugInAddress() {
     SkyloftRun run(m_x);
     roomyFrame(run);
-    const QString program = run.profilePath(QStringLiteral("plug$HOME"));
-    const QString marker = run.profilePath(QStringLiteral("marker"));
-    {
-        QFile script(program);
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\necho \"$#\" >> \"$(dirname \"$0\")/marker\"\n");
-        script.close();
-        QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner));
-    }
+    PluginProgram plugIn;
+    const QString program = plugIn.write(QStringLiteral("."), QStringLiteral("plug$HOME"));
+    QVERIFY(!program.isEmpty());
     QCOMPARE(run.settings({QStringLiteral("set"), QStringLiteral("Plugin"),
                            QStringLiteral("plugin://run-it"), program}),
              0);
@@ -345,11 +338,9 @@ void TestUserRoads::plugInAddress() {
     QVERIFY2(run.start(), qPrintable(run.log()));
 
     QVERIFY(enterAddress(run, QStringLiteral("plugin://run-it")));
-    QVERIFY2(waitUntil([&] { return QFileInfo(marker).size() > 0; }, kLoadMs), evidence(run));
+    QVERIFY2(waitUntil([&] { return !plugIn.markerLines().isEmpty(); }, kLoadMs), evidence(run));
     settle();
-    QFile ran(marker);
-    QVERIFY(ran.open(QIODevice::ReadOnly));
-    QCOMPARE(ran.readAll(), QByteArray("0\n"));
+    QCOMPARE(plugIn.markerLines(), QStringList{QStringLiteral("0")});
     QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("Plugin")), kLoadMs), evidence(run));
 
     QVERIFY(enterAddress(run, QStringLiteral("plugin://ask-me")));

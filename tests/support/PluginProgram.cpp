@@ -3,12 +3,12 @@
 #include <QDir>
 #include <QFile>
 
-QString PluginProgram::write(const QString& folder) {
+QString PluginProgram::write(const QString& folder, const QString& name) {
     if (!m_dir.isValid())
         return {};
     const QDir where(m_dir.filePath(folder));
     where.mkpath(QStringLiteral("."));
-    const QString path = where.filePath(QStringLiteral("plug-in.sh"));
+    const QString path = where.filePath(name);
     QFile script(path);
     if (!script.open(QIODevice::WriteOnly))
         return {};

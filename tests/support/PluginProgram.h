@@ -9,9 +9,11 @@
 // the marker live in a temporary folder, gone with this object.
 class PluginProgram {
 public:
-    // Writes the program into `folder` inside the temporary folder (made
-    // when missing) and returns its path; an empty path when it could not.
-    QString write(const QString& folder = QStringLiteral("."));
+    // Writes the program as `name` into `folder` inside the temporary
+    // folder (made when missing) and returns its path; an empty path when
+    // it could not.
+    QString write(const QString& folder = QStringLiteral("."),
+                  const QString& name = QStringLiteral("plug-in.sh"));
     // What the starts wrote, in order: "0" for a start without arguments.
     QStringList markerLines() const;
 
