@@ -84,9 +84,7 @@ void BrowserFixture::recordPrompts(PluginLauncher& launcher, bool answerYes) {
 frmBrowser* BrowserFixture::openLoaded(const QString& target, const QString& title,
                                        bool answerYes) {
     frmBrowser* window = openWindow(target, answerYes);
-    if (!waitLoaded(window, title))
-        qWarning("%s did not load; the caption is %s", qPrintable(target),
-                 qPrintable(BrowserWindowProbe(window).caption()));
+    waitLoaded(window, title);
     return window;
 }
 
@@ -96,6 +94,11 @@ bool BrowserFixture::idle(frmBrowser* window) {
 }
 
 bool BrowserFixture::waitLoaded(frmBrowser* window, const QString& title, int timeoutMs) {
-    return waitUntil([&] { return BrowserWindowProbe(window).caption() == title && idle(window); },
-                     timeoutMs);
+    BrowserWindowProbe probe(window);
+    if (waitUntil([&] { return probe.caption() == title && idle(window); }, timeoutMs))
+        return true;
+    qWarning("%s did not load as %s; the caption is %s, %s",
+             qPrintable(probe.engine()->locationURL()), qPrintable(title),
+             qPrintable(probe.caption()), idle(window) ? "idle" : "busy");
+    return false;
 }

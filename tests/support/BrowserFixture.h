@@ -61,7 +61,8 @@ public:
     frmBrowser* openLoaded(const QString& target, const QString& title, bool answerYes = false);
     // No load is going on and the busy timer has stopped.
     static bool idle(frmBrowser* window);
-    // Waits until the window is idle with `title` as its caption.
+    // Waits until the window is idle with `title` as its caption; says
+    // where it stands when it is not.
     static bool waitLoaded(frmBrowser* window, const QString& title, int timeoutMs = loadTimeout);
 
     // Alt+A, then the text and Enter, all through the window's top level as
