@@ -244,31 +244,20 @@ void TestPluginLauncher::messageBoxesHaveTheirButtonsAndNoIcon() {
 // else must not give it.
 void TestPluginLauncher::enterOnTheQuestionAnswersNo() {
     PluginLauncher launcher;
-    QStringList seen;
-    QList<QPointer<QMessageBox>> answered;
-    QTimer answerer;
-    answerer.setInterval(20);
-    connect(&answerer, &QTimer::timeout, this, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || answered.contains(box))
-            return;
-        answered.append(box);
-        seen.append(box->windowTitle() + QLatin1Char('|') + box->text());
-        // The question gets Enter; a box after it would be a fault and is
-        // closed so that the test ends.
-        if (seen.size() == 1)
+    // The question gets Enter; a box after it would be a fault and is
+    // closed so that the test ends.
+    MessageBoxAnswers boxes([](QMessageBox* box, qsizetype n) {
+        if (n == 0)
             QTest::keyClick(box->windowHandle(), Qt::Key_Return);
         else
             box->reject();
     });
-    answerer.start();
     const int windowsBefore = browserWindows().size();
 
     launcher.lookupPlugin(QStringLiteral("plugin://abc"));
     launcher.launchPlugin(QStringLiteral("plugin://abc"));
-    answerer.stop();
 
-    QCOMPARE(seen, QStringList{QStringLiteral("Plugin|") + kNotFound});
+    QCOMPARE(boxes.seen, QStringList{QStringLiteral("Plugin|") + kNotFound});
     QCOMPARE(browserWindows().size(), windowsBefore);
 }
 
