@@ -27,9 +27,7 @@ private:
 
     QString address(const char* path) const { return m_server.address(QLatin1String(path)); }
     bool load(const char* path, const QString& title) {
-        m_engine->navigate(address(path));
-        return waitUntil([&] { return !m_engine->busy() && m_engine->locationName() == title; },
-                         20000);
+        return loadTitled(m_engine, address(path), title);
     }
     QWidget* page() const { return inputWidget(m_engine); }
     // A click on an empty part of the page gives it the focus.

@@ -1,8 +1,8 @@
 #include "TestMain.h"
-#include "WaitUntil.h"
 
 #include "HttpServer.h"
 #include "ScriptedQuestions.h"
+#include "WebEnginePageTools.h"
 #include "browser/BrowserEngine.h"
 #include "browser/WebEngineShared.h"
 
@@ -26,18 +26,6 @@ private:
     std::unique_ptr<QWidget> m_host;
     BrowserEngine* m_engine = nullptr;
     ScriptedQuestions* m_questions = nullptr;
-
-    // Waits until the load has ended and the page's title is what a script
-    // on it may still change.
-    bool loadThenTitle(const QString& url, const QString& title) {
-        m_engine->navigate(url);
-        if (waitUntil([&] { return !m_engine->busy() && m_engine->locationName() == title; },
-                            20000))
-            return true;
-        qWarning("page %s is named %s", qPrintable(m_engine->locationURL()),
-                 qPrintable(m_engine->locationName()));
-        return false;
-    }
 
 private slots:
     void initTestCase() {
@@ -97,7 +85,7 @@ private slots:
         m_questions->logIn = answer;
         m_questions->user = QStringLiteral("user");
         m_questions->password = QStringLiteral("secret");
-        QVERIFY(loadThenTitle(m_server.address(path), title));
+        QVERIFY(WebEnginePageTools::loadTitled(m_engine, m_server.address(path), title));
         QCOMPARE(m_questions->logInQuestions.size(), 1);
         QCOMPARE(m_questions->logInQuestions.first().site, QStringLiteral("127.0.0.1"));
         QCOMPARE(m_questions->logInQuestions.first().realm, realm);
@@ -162,7 +150,7 @@ private slots:
     void permissionsAreRefused() {
         QFETCH(QString, path);
         QFETCH(QString, title);
-        QVERIFY(loadThenTitle(m_server.address(path), title));
+        QVERIFY(WebEnginePageTools::loadTitled(m_engine, m_server.address(path), title));
     }
 };
 

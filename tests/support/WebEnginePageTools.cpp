@@ -1,6 +1,7 @@
 #include "WebEnginePageTools.h"
 
 #include "FrontDoor.h"
+#include "WaitUntil.h"
 #include "browser/WebEngine.h"
 
 #include <QElapsedTimer>
@@ -14,6 +15,15 @@ namespace WebEnginePageTools {
 QWebEngineView* viewOf(BrowserEngine* engine) {
     auto* web = qobject_cast<WebEngine*>(engine);
     return web ? web->view() : nullptr;
+}
+
+bool loadTitled(BrowserEngine* engine, const QString& url, const QString& title) {
+    engine->navigate(url);
+    if (waitUntil([&] { return !engine->busy() && engine->locationName() == title; }, 20000))
+        return true;
+    qWarning("page %s is named %s", qPrintable(engine->locationURL()),
+             qPrintable(engine->locationName()));
+    return false;
 }
 
 QVariant runScript(BrowserEngine* engine, const QString& script) {

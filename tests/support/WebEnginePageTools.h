@@ -14,6 +14,11 @@ namespace WebEnginePageTools {
 
 QWebEngineView* viewOf(BrowserEngine* engine);
 
+// Navigates to `url` and waits (up to 20 s) until no load is going on and
+// the page's title is `title`, which a script on it may still change;
+// says where the engine stands when it does not get there.
+bool loadTitled(BrowserEngine* engine, const QString& url, const QString& title);
+
 // Runs `script` in the page and waits for its result (up to 20 s).
 QVariant runScript(BrowserEngine* engine, const QString& script);
 
