@@ -10,6 +10,7 @@
 #include "browser/BrowserEngine.h"
 #include "browser/EngineSetup.h"
 #include "browser/frmBrowser.h"
+#include "shell/AppRoot.h"
 
 #include "BenchTools.h"
 
@@ -73,7 +74,8 @@ struct Sample {
 };
 
 Sample loadOnce(SlowServer& server, bool timerOn, int run) {
-    frmBrowser window;
+    AppRoot root;
+    frmBrowser window(root);
     window.resize(800, 600);
     window.StartingAddress =
         QStringLiteral("http://127.0.0.1:%1/slow?%2").arg(server.serverPort()).arg(run);

@@ -22,7 +22,7 @@
 #include "BenchTools.h"
 
 #include "browser/BrowserEngine.h"
-#include "shell/ChildWindows.h"
+#include "shell/AppRoot.h"
 #include "shell/Startup.h"
 #include "shell/frmMain.h"
 
@@ -45,9 +45,9 @@ int startSkyloft(int argc, char* argv[], const QStringList& addresses, bool engi
     int loaded = 0;
     StartupHooks hooks;
     hooks.engineSwitches = engineSwitches;
-    hooks.started = [&](frmMain* frame) {
+    hooks.started = [&](frmMain* frame, AppRoot& root) {
         for (const QString& address : addresses)
-            ChildWindows::openPage(address);
+            root.openPage(address);
         const QList<QMdiSubWindow*> windows = frame->mdiArea()->subWindowList();
         for (QMdiSubWindow* sub : windows) {
             auto* engine = sub->widget()->findChild<BrowserEngine*>();

@@ -9,6 +9,7 @@
 
 #include "settings/SettingsStore.h"
 #include "shell/AppInfo.h"
+#include "shell/AppRoot.h"
 #include "sitelist/SiteList.h"
 #include "sitelist/toolbar.h"
 
@@ -26,6 +27,9 @@
 namespace {
 
 constexpr int kRounds = 7;
+
+// What start-up would make; the windows measured here are its.
+AppRoot* root = nullptr;
 
 struct Timing {
     double median;
@@ -63,11 +67,11 @@ void storeFullList(const QString& prefix) {
 }
 
 void destroyList() {
-    if (toolbar* list = toolbar::existing()) {
+    if (toolbar* list = root->existingSiteListWindow()) {
         QWidget* owner = qobject_cast<QMdiSubWindow*>(list->parentWidget());
         const std::unique_ptr<QWidget> gone(owner ? owner : list);
     }
-    toolbar::sites().discard();
+    root->siteList().discard();
 }
 
 } // namespace
@@ -78,29 +82,31 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    AppRoot appRoot;
+    root = &appRoot;
 
     storeFullList(QStringLiteral("site"));
     std::printf("site list with %d stored entries, %d rounds each\n", SiteList::kMaxEntries,
                 kRounds);
 
-    report("create the window (Load)", measure([] {}, [] { toolbar::shared(); }, destroyList));
+    report("create the window (Load)", measure([] {}, [] { root->siteListWindow(); }, destroyList));
 
     // The exit save: the duplicate pass and the save of every entry, first
     // over an identical stored list, then over a list that differs in every key.
     report("exit save (form_quit), store unchanged",
-           measure([] { toolbar::shared(toolbar::Creation::Hidden); },
-                   [] { toolbar::existing()->form_quit(); }, destroyList));
+           measure([] { root->siteListWindow(toolbar::Creation::Hidden); },
+                   [] { root->existingSiteListWindow()->form_quit(); }, destroyList));
     report("exit save (form_quit), every key new",
            measure(
                [] {
                    storeFullList(QStringLiteral("old"));
-                   toolbar* list = toolbar::shared(toolbar::Creation::Hidden);
+                   toolbar* list = root->siteListWindow(toolbar::Creation::Hidden);
                    storeFullList(QStringLiteral("other"));
                    (void)list;
                },
-               [] { toolbar::existing()->form_quit(); }, destroyList));
+               [] { root->existingSiteListWindow()->form_quit(); }, destroyList));
 
-    toolbar* list = toolbar::shared(toolbar::Creation::Hidden);
+    toolbar* list = root->siteListWindow(toolbar::Creation::Hidden);
     const QString absent = QStringLiteral("https://not-listed.example.org/");
     const QString last = list->siteText(list->siteCount());
     int hits = 0;

@@ -23,6 +23,7 @@
 
 #include "browser/BrowserEngine.h"
 #include "browser/frmBrowser.h"
+#include "shell/AppRoot.h"
 #include "shell/Startup.h"
 #include "shell/frmMain.h"
 #include "sitelist/toolbar.h"
@@ -72,18 +73,18 @@ frmBrowser* firstWindow(frmMain* frame) {
 
 // The steps' times, then the site list's: the first completed navigation
 // made it before the load's final report; made again alone it shows its cost.
-void printStages(const QList<QPair<QByteArray, double>>& marks) {
+void printStages(const QList<QPair<QByteArray, double>>& marks, AppRoot& root) {
     double previous = 0;
     for (const auto& [step, at] : marks) {
         std::printf("stage %s %.1f\n", step.constData(), at - previous);
         previous = at;
     }
     std::printf("stage total %.1f\n", previous);
-    if (toolbar* sites = toolbar::existing())
+    if (toolbar* sites = root.existingSiteListWindow())
         sites->close();
     QApplication::processEvents();
     const double before = sinceProcessStart();
-    toolbar::shared(toolbar::Creation::Hidden);
+    root.siteListWindow(toolbar::Creation::Hidden);
     std::printf("stage (site list created again, alone) %.1f\n", sinceProcessStart() - before);
 }
 
@@ -95,15 +96,15 @@ int startSkyloft(int argc, char* argv[], bool stages) {
     StartupHooks hooks;
     if (stages)
         hooks.stepDone = [&marks](const char* step) { marks.append({step, sinceProcessStart()}); };
-    hooks.started = [&](frmMain* frame) {
-        const bool watching = whenLoaded(firstWindow(frame), [&marks, stages] {
+    hooks.started = [&](frmMain* frame, AppRoot& root) {
+        const bool watching = whenLoaded(firstWindow(frame), [&marks, stages, &root] {
             // The load's last report may come more than once; the first counts.
             static bool done = false;
             if (std::exchange(done, true))
                 return;
             marks.append({"first page loaded", sinceProcessStart()});
             if (stages)
-                printStages(marks);
+                printStages(marks, root);
             std::printf("loaded\n");
             std::fflush(stdout);
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);

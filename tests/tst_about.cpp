@@ -57,7 +57,7 @@ void AboutTest::aboutEnterAndEscClose_data() {
 
 void AboutTest::aboutEnterAndEscClose() {
     QFETCH(int, key);
-    frmMain frame;
+    frmMain frame(testRoot());
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
     // Within the offscreen screen, so that keeping the box on the screen

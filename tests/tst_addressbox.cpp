@@ -5,6 +5,7 @@
 #include "EngineEventLog.h"
 #include "FrontDoor.h"
 #include "SiteListTools.h"
+#include "TestRoot.h"
 #include "WebEnginePageTools.h"
 #include "browser/RealAudioControl.h"
 #include "browser/realaudio1.h"
@@ -255,8 +256,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(idle(window), 20000);
         checkRecorded(window, address("/a"), QStringLiteral("Page A"));
         QCOMPARE(sites(), expected);
-        QVERIFY(toolbar::existing()->isVisible());
-        QCOMPARE(toolbar::existing()->parentWidget()->windowTitle(), QStringLiteral("Web Tool"));
+        QVERIFY(testRoot().existingSiteListWindow()->isVisible());
+        QCOMPARE(testRoot().existingSiteListWindow()->parentWidget()->windowTitle(),
+                 QStringLiteral("Web Tool"));
     }
 
     void followingALinkListsTheBoxText() {
@@ -308,7 +310,7 @@ private slots:
         QVERIFY(waitLoaded(window, QStringLiteral("Page A")));
         QVERIFY(go(window, address("/song.RAM"), QStringLiteral("Capital RAM")));
         checkRecorded(window, address("/song.RAM"), QStringLiteral("Capital RAM"));
-        QCOMPARE(realaudio1::existing(), nullptr);
+        QCOMPARE(testRoot().existingAudioWindow(), nullptr);
     }
 
     void enterOnUnregisteredPluginAsksAndLoadsNothing() {
@@ -404,7 +406,7 @@ private slots:
         QCOMPARE(probe.addressList(), (QStringList{slow, home}));
         const QStringList expected = SiteList::defaultSites() + (QStringList{home, slow});
         QCOMPARE(sites(), expected);
-        QTreeWidget* tree = toolbar::existing()->webloc;
+        QTreeWidget* tree = testRoot().existingSiteListWindow()->webloc;
         QCOMPARE(tree->topLevelItem(tree->topLevelItemCount() - 1)->text(0), slow);
         QVERIFY(tree->isVisible());
 

@@ -57,7 +57,7 @@ private slots:
         QCOMPARE(w.probe.caption(), caption);
         QCOMPARE(w.probe.addressList(), QStringList{start});
         QCOMPARE(w.probe.addressBox()->currentText(), start);
-        QCOMPARE(toolbar::existing(), nullptr);
+        QCOMPARE(testRoot().existingSiteListWindow(), nullptr);
 
         // Busy, so that the timer Enter starts keeps running while the
         // window takes its events.
@@ -156,28 +156,28 @@ private slots:
         QVERIFY(!toolbar::sites().isLoaded());
 
         complete(w, a, QStringLiteral("A"));
-        QPointer<toolbar> first = toolbar::existing();
+        QPointer<toolbar> first = testRoot().existingSiteListWindow();
         QVERIFY(first);
         QTRY_VERIFY(first->window()->isVisible());
         QCOMPARE(sites(), (QStringList{QStringLiteral("kept"), a}));
 
         // The close box saves what the list gathered.
         QVERIFY(first->window()->close());
-        QCOMPARE(toolbar::existing(), nullptr);
+        QCOMPARE(testRoot().existingSiteListWindow(), nullptr);
         QCOMPARE(storedList(), (QStringList{QStringLiteral("kept"), a}));
         storeList({QStringLiteral("changed")});
 
         typeAndEnter(w, QStringLiteral("b.example"));
         complete(w, QStringLiteral("http://b.example/"), QStringLiteral("B"));
-        toolbar* again = toolbar::existing();
+        toolbar* again = testRoot().existingSiteListWindow();
         QVERIFY(again);
         QVERIFY(again != first);
         QTRY_VERIFY(again->window()->isVisible());
         QCOMPARE(sites(), (QStringList{QStringLiteral("changed"), QStringLiteral("b.example")}));
 
-        toolbar::shared()->hideWindow();
+        testRoot().siteListWindow()->hideWindow();
         complete(w, QStringLiteral("http://c.example/"), QStringLiteral("C"));
-        QCOMPARE(toolbar::existing(), again);
+        QCOMPARE(testRoot().existingSiteListWindow(), again);
         QVERIFY(!again->isVisible());
         QCOMPARE(sites().last(), QStringLiteral("http://b.example/"));
     }

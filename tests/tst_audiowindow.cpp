@@ -28,7 +28,7 @@ namespace {
 constexpr int kLoadTimeout = 20000;
 
 RealAudioControl* control() {
-    realaudio1* window = realaudio1::existing();
+    realaudio1* window = testRoot().existingAudioWindow();
     return window ? window->RealAudio1 : nullptr;
 }
 
@@ -162,7 +162,7 @@ void TestAudioWindow::playsAudioFiles() {
             ? oggAddress()
             : QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("tone.wav"))).toString();
 
-    realaudio1* window = realaudio1::playInAudioWindow(address);
+    realaudio1* window = playInAudioWindow(address);
     QVERIFY(window);
     QVERIFY(window->isVisible());
     QCOMPARE(window->windowTitle(), QStringLiteral("Real Audio"));
@@ -173,7 +173,7 @@ void TestAudioWindow::playsAudioFiles() {
 void TestAudioWindow::playsLiveStreamWithoutFetchingItWhole() {
     LiveAudioServer live;
     const QString address = live.address(QStringLiteral("/radio.ra"));
-    realaudio1::playInAudioWindow(address);
+    playInAudioWindow(address);
     waitUntilPlaying(address);
     QVERIFY(live.bytesSent() > 0);
 }
@@ -182,7 +182,7 @@ void TestAudioWindow::metafilePlaysItsEntriesInOrder() {
     if (!m_haveOgg)
         QSKIP("oggenc is not installed");
     const QString list = m_server.address(QStringLiteral("/list.ram"));
-    realaudio1::playInAudioWindow(list);
+    playInAudioWindow(list);
     QCOMPARE(control()->source(), list);
     waitUntilPlaying(wavAddress());
     // The first entry ends after three seconds; the next one follows.
@@ -191,7 +191,7 @@ void TestAudioWindow::metafilePlaysItsEntriesInOrder() {
 }
 
 void TestAudioWindow::metafileSkipsEntriesThatCannotPlay() {
-    realaudio1::playInAudioWindow(m_server.address(QStringLiteral("/mixed.ram")));
+    playInAudioWindow(m_server.address(QStringLiteral("/mixed.ram")));
     waitUntilPlaying(wavAddress());
     QVERIFY(m_server.hits(QStringLiteral("/missing.ra")) > 0);
     QVERIFY(m_server.hits(QStringLiteral("/junk.ra")) > 0);
@@ -214,8 +214,8 @@ void TestAudioWindow::unplayableAddressEndsWithError_data() {
 
 void TestAudioWindow::unplayableAddressEndsWithError() {
     QFETCH(QString, address);
-    realaudio1::shared()->RealAudio1->setConnectTimeout(4000);
-    realaudio1::playInAudioWindow(address);
+    testRoot().audioWindow()->RealAudio1->setConnectTimeout(4000);
+    playInAudioWindow(address);
     QTRY_COMPARE_WITH_TIMEOUT(statusOf().left(7), QStringLiteral("Error: "), kLoadTimeout);
     QVERIFY(statusOf().size() > 7);
     QTRY_COMPARE(control()->playbackState(), QMediaPlayer::StoppedState);
@@ -223,7 +223,7 @@ void TestAudioWindow::unplayableAddressEndsWithError() {
 
     // The window is still good for the next address.
     control()->setConnectTimeout(30000);
-    realaudio1::playInAudioWindow(wavAddress());
+    playInAudioWindow(wavAddress());
     waitUntilPlaying(wavAddress());
 }
 
@@ -235,9 +235,9 @@ void TestAudioWindow::unplayableAddressEndsWithError() {
 void TestAudioWindow::addressThatNeverLoadsTimesOut() {
     QTcpServer silent; // connections wait in its backlog, unanswered
     QVERIFY(silent.listen(QHostAddress::LocalHost));
-    realaudio1* window = realaudio1::shared();
+    realaudio1* window = testRoot().audioWindow();
     window->RealAudio1->setConnectTimeout(1500);
-    realaudio1::playInAudioWindow(
+    playInAudioWindow(
         QStringLiteral("http://127.0.0.1:%1/clip.ra").arg(silent.serverPort()));
     QTRY_COMPARE_WITH_TIMEOUT(statusOf(), QStringLiteral("Error: Timed out opening the address"),
                               kLoadTimeout);
@@ -246,28 +246,28 @@ void TestAudioWindow::addressThatNeverLoadsTimesOut() {
 void TestAudioWindow::sharedWindowIsReusedAndLaterAddressReplaces() {
     if (!m_haveOgg)
         QSKIP("oggenc is not installed");
-    realaudio1* first = realaudio1::playInAudioWindow(wavAddress());
+    realaudio1* first = playInAudioWindow(wavAddress());
     waitUntilPlaying(wavAddress());
-    realaudio1* second = realaudio1::playInAudioWindow(oggAddress());
+    realaudio1* second = playInAudioWindow(oggAddress());
     QCOMPARE(second, first);
-    QCOMPARE(realaudio1::existing(), first);
+    QCOMPARE(testRoot().existingAudioWindow(), first);
     QCOMPARE(audioWindows().size(), 1);
     QCOMPARE(second->RealAudio1->source(), oggAddress());
     waitUntilPlaying(oggAddress());
 }
 
 void TestAudioWindow::closedWindowStopsAndIsCreatedAgain() {
-    QPointer<realaudio1> first = realaudio1::playInAudioWindow(wavAddress());
+    QPointer<realaudio1> first = playInAudioWindow(wavAddress());
     waitUntilPlaying(wavAddress());
 
     first->close();
-    QCOMPARE(realaudio1::existing(), nullptr);
+    QCOMPARE(testRoot().existingAudioWindow(), nullptr);
     if (first) // not deleted yet: its player must already be silent
         QCOMPARE(first->RealAudio1->playbackState(), QMediaPlayer::StoppedState);
     QTRY_VERIFY(first.isNull());
     QVERIFY(audioWindows().isEmpty());
 
-    realaudio1* second = realaudio1::playInAudioWindow(wavAddress());
+    realaudio1* second = playInAudioWindow(wavAddress());
     QVERIFY(second);
     QVERIFY(second->isVisible());
     QCOMPARE(audioWindows().size(), 1);
@@ -275,9 +275,9 @@ void TestAudioWindow::closedWindowStopsAndIsCreatedAgain() {
 }
 
 void TestAudioWindow::windowIsAChildOfTheFrame() {
-    frmMain frame;
+    frmMain frame(testRoot());
     frame.show();
-    realaudio1* window = realaudio1::playInAudioWindow(wavAddress());
+    realaudio1* window = playInAudioWindow(wavAddress());
     auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
     QVERIFY(sub);
     QVERIFY(frame.mdiArea()->subWindowList().contains(sub));
@@ -289,17 +289,17 @@ void TestAudioWindow::windowIsAChildOfTheFrame() {
 
     QPointer<realaudio1> guard = window;
     sub->close();
-    QCOMPARE(realaudio1::existing(), nullptr);
+    QCOMPARE(testRoot().existingAudioWindow(), nullptr);
     QTRY_VERIFY(guard.isNull());
     QVERIFY(frame.mdiArea()->subWindowList().isEmpty());
 
-    realaudio1* again = realaudio1::shared();
+    realaudio1* again = testRoot().audioWindow();
     QVERIFY(again->parentWidget());
     QCOMPARE(frame.mdiArea()->subWindowList().size(), 1);
 }
 
 void TestAudioWindow::buttonsPauseStopAndPlay() {
-    realaudio1* window = realaudio1::playInAudioWindow(wavAddress());
+    realaudio1* window = playInAudioWindow(wavAddress());
     waitUntilPlaying(wavAddress());
     auto* play = window->findChild<QPushButton*>(QStringLiteral("btnPlay"));
     auto* stop = window->findChild<QPushButton*>(QStringLiteral("btnStop"));

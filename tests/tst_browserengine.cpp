@@ -77,7 +77,7 @@ private slots:
     void init() {
         m_host = std::make_unique<QWidget>();
         m_host->resize(800, 600);
-        m_engine = BrowserEngine::create(m_host.get());
+        m_engine = testRoot().createEngine(m_host.get());
         m_engine->widget()->setGeometry(0, 0, 800, 600);
         m_host->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));

@@ -89,7 +89,7 @@ void tst_dispatchboxtext::downloadBeginReplaysNothing() {
     QFETCH(QString, played);
     QFETCH(QStringList, questions);
     auto* engine = new ScriptedEngine;
-    auto* window = new frmBrowser(engine);
+    auto* window = new frmBrowser(testRoot(), engine);
     BrowserWindowProbe probe(window);
     probe.plugins().setPrompts(std::make_unique<RecordedPrompts>(false, &prompts));
     window->showModeless();
@@ -108,11 +108,11 @@ void tst_dispatchboxtext::downloadBeginReplaysNothing() {
 
     // A replay would bring the closed audio window back.
     closeAudioWindow();
-    QCOMPARE(realaudio1::existing(), nullptr);
+    QCOMPARE(testRoot().existingAudioWindow(), nullptr);
     prompts.clear();
     for (int i = 0; i < 3; ++i)
         emit engine->downloadBegin();
-    QCOMPARE(realaudio1::existing(), nullptr);
+    QCOMPARE(testRoot().existingAudioWindow(), nullptr);
     QVERIFY(prompts.isEmpty());
     QVERIFY(engine->calls.isEmpty());
     QCOMPARE(probe.addressBox()->currentText(), boxText);
@@ -157,7 +157,7 @@ void tst_dispatchboxtext::windowStartingAtADispatchedAddressActsOnce() {
         QVERIFY(prompts.isEmpty());
         QVERIFY(markerLines().isEmpty());
     } else {
-        QCOMPARE(realaudio1::existing(), nullptr);
+        QCOMPARE(testRoot().existingAudioWindow(), nullptr);
         const bool known = start == registered;
         QCOMPARE(markerLines(), known ? QStringList{QStringLiteral("0")} : QStringList());
         QCOMPARE(prompts, known ? QStringList() : QStringList{asked});
@@ -252,7 +252,7 @@ void tst_dispatchboxtext::enterDispatchesTheBoxText() {
     const QString text = resolve(typed);
 
     typeAddress(window, text, false);
-    QCOMPARE(realaudio1::existing(), nullptr);
+    QCOMPARE(testRoot().existingAudioWindow(), nullptr);
     QVERIFY(prompts.isEmpty());
     QVERIFY(!probe.timer()->isActive());
     QStringList captions;
@@ -313,7 +313,7 @@ void tst_dispatchboxtext::enterOnLookalikesIsNavigated() {
     QCOMPARE(engineHits(path), 1);
     QVERIFY(probe.engine()->locationURL().endsWith(path));
     QCOMPARE(probe.addressBox()->currentText(), probe.engine()->locationURL());
-    QCOMPARE(realaudio1::existing(), nullptr);
+    QCOMPARE(testRoot().existingAudioWindow(), nullptr);
     QVERIFY(markerLines().isEmpty());
     QVERIFY(prompts.isEmpty());
 }

@@ -82,7 +82,7 @@ void tst_dispatchframes::framesAreDispatched() {
     }
     QTest::qWait(300);
     if (!played)
-        QCOMPARE(realaudio1::existing(), nullptr);
+        QCOMPARE(testRoot().existingAudioWindow(), nullptr);
     QVERIFY(prompts.isEmpty());
     if (!target.isEmpty())
         QCOMPARE(engineHits(target), 0);

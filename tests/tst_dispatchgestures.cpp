@@ -264,7 +264,7 @@ void tst_dispatchgestures::frameAlonePlaysNoClip() {
     QVERIFY(waitTried(window));
     QTest::qWait(500);
 
-    QCOMPARE(realaudio1::existing(), nullptr);
+    QCOMPARE(testRoot().existingAudioWindow(), nullptr);
     QCOMPARE(playerHits(clip), 0);
     QCOMPARE(engineHits(clip), 0);
     QCOMPARE(probe.engine()->locationURL(), address(page));

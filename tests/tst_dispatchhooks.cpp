@@ -3,11 +3,11 @@
 #include "BrowserWindowProbe.h"
 #include "DispatchFixture.h"
 #include "MessageBoxAnswers.h"
+#include "TestRoot.h"
 #include "WebEnginePageTools.h"
 #include "browser/RealAudioControl.h"
 #include "browser/frmBrowser.h"
 #include "browser/realaudio1.h"
-#include "shell/ChildWindows.h"
 #include "shell/frmMain.h"
 
 #include <QMdiArea>
@@ -63,8 +63,8 @@ void tst_dispatchhooks::mediaLinkPlaysTheLinkAndThePageStays() {
 
     QVERIFY(click(probe.engine(), link));
     QTRY_COMPARE_WITH_TIMEOUT(audioSource(), url, loadTimeout);
-    QVERIFY(realaudio1::existing()->isVisible());
-    QVERIFY(qobject_cast<QMdiSubWindow*>(realaudio1::existing()->parentWidget()));
+    QVERIFY(testRoot().existingAudioWindow()->isVisible());
+    QVERIFY(qobject_cast<QMdiSubWindow*>(testRoot().existingAudioWindow()->parentWidget()));
 
     QVERIFY(waitLoaded(window, QStringLiteral("Links")));
     QCOMPARE(probe.engine()->locationURL(), address(QStringLiteral("/links")));
@@ -83,7 +83,7 @@ void tst_dispatchhooks::mediaLinkPlaysTheLinkAndThePageStays() {
 
     if (target == QLatin1String("/song.ram")) {
         // The metafile is read once and the tone it lists really plays.
-        RealAudioControl* player = realaudio1::existing()->RealAudio1;
+        RealAudioControl* player = testRoot().existingAudioWindow()->RealAudio1;
         QTRY_COMPARE_WITH_TIMEOUT(player->currentEntry().toString(),
                                   address(QStringLiteral("/tone.wav")), loadTimeout);
         QTRY_COMPARE_WITH_TIMEOUT(player->statusText(), QStringLiteral("Playing"), loadTimeout);
@@ -97,13 +97,13 @@ void tst_dispatchhooks::twoWindowsShareTheAudioWindow() {
     frmBrowser* first = openLoaded(QStringLiteral("/links"), QStringLiteral("Links"));
     QVERIFY(click(BrowserWindowProbe(first).engine(), QStringLiteral("#ram")));
     QTRY_COMPARE_WITH_TIMEOUT(audioSource(), address(QStringLiteral("/song.ram")), loadTimeout);
-    QPointer<realaudio1> audio = realaudio1::existing();
+    QPointer<realaudio1> audio = testRoot().existingAudioWindow();
 
     frmBrowser* second = openLoaded(QStringLiteral("/links"), QStringLiteral("Links"));
     QVERIFY(click(BrowserWindowProbe(second).engine(), QStringLiteral("#camera")));
     QTRY_COMPARE_WITH_TIMEOUT(audioSource(), address(QStringLiteral("/camera")), loadTimeout);
     QVERIFY(audio);
-    QCOMPARE(realaudio1::existing(), audio.data());
+    QCOMPARE(testRoot().existingAudioWindow(), audio.data());
     int audioWindows = 0;
     for (QWidget* w : QApplication::allWidgets())
         audioWindows += qobject_cast<realaudio1*>(w) != nullptr;
@@ -137,7 +137,7 @@ void tst_dispatchhooks::lookalikeLinksAreNavigated() {
     QCOMPARE(probe.addressBox()->currentText(), address(target));
     QCOMPARE(engineHits(target), 1);
     QCOMPARE(playerHits(target), 0);
-    QCOMPARE(realaudio1::existing(), nullptr);
+    QCOMPARE(testRoot().existingAudioWindow(), nullptr);
     QVERIFY(prompts.isEmpty());
 }
 
@@ -156,7 +156,7 @@ void tst_dispatchhooks::registeredPluginLinkStartsItsProgramOnce() {
     QCOMPARE(markerLines(), QStringList{QStringLiteral("0")});
     QVERIFY(prompts.isEmpty());
     QCOMPARE(browserWindows().size(), 1);
-    QCOMPARE(realaudio1::existing(), nullptr);
+    QCOMPARE(testRoot().existingAudioWindow(), nullptr);
     QVERIFY(waitLoaded(window, QStringLiteral("Links")));
     QCOMPARE(probe.engine()->locationURL(), address(QStringLiteral("/links")));
     QCOMPARE(probe.addressBox()->currentText(), address(QStringLiteral("/links")));
@@ -221,7 +221,7 @@ void tst_dispatchhooks::pluginLinkAnsweredInRealMessageBoxes() {
     QFETCH(QList<QMessageBox::StandardButton>, answers);
     QFETCH(QStringList, boxes);
     openFrame();
-    frmBrowser* window = ChildWindows::openPage(address(QStringLiteral("/links")));
+    frmBrowser* window = testRoot().openPage(address(QStringLiteral("/links")));
     QVERIFY(waitLoaded(window, QStringLiteral("Links")));
     BrowserWindowProbe probe(window);
 

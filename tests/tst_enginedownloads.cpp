@@ -48,7 +48,7 @@ private:
                     attachment(name, promised) + "\r\n" + QByteArray(sent, 'x'),
                 hangUp};
     }
-    WebEngineDownloadWindow* window() const { return WebEngineDownloadWindow::shared(); }
+    WebEngineDownloadWindow* window() const { return testRoot().downloadWindow(); }
 
 private slots:
     void initTestCase() {
@@ -71,10 +71,10 @@ private slots:
     void init() {
         auto questions = std::make_unique<ScriptedQuestions>();
         m_questions = questions.get();
-        WebEngineShared::instance()->setQuestions(std::move(questions));
+        testRoot().engineShared().setQuestions(std::move(questions));
         m_saveDir = std::make_unique<QTemporaryDir>();
         m_host = std::make_unique<QWidget>();
-        m_engine = BrowserEngine::create(m_host.get());
+        m_engine = testRoot().createEngine(m_host.get());
         m_host->show();
         m_engine->navigate(m_server.address(QStringLiteral("/page")));
         QTRY_COMPARE_WITH_TIMEOUT(m_engine->locationName(), QStringLiteral("Page"), 20000);
@@ -82,7 +82,7 @@ private slots:
 
     void cleanup() {
         m_host.reset();
-        delete WebEngineDownloadWindow::shared();
+        delete testRoot().downloadWindow();
     }
 
     void fileArrivesWhereTheAnswerSaidByteForByte() {

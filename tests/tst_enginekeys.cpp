@@ -57,7 +57,7 @@ private slots:
     void init() {
         m_host = std::make_unique<QWidget>();
         m_host->resize(800, 600);
-        m_engine = qobject_cast<WebEngine*>(BrowserEngine::create(m_host.get()));
+        m_engine = qobject_cast<WebEngine*>(testRoot().createEngine(m_host.get()));
         QVERIFY(m_engine);
         m_engine->widget()->setGeometry(0, 0, 800, 600);
         m_host->show();

@@ -82,7 +82,7 @@ private slots:
         qputenv("XDG_DATA_HOME", (profile + QStringLiteral("/data")).toLocal8Bit());
         qputenv("XDG_CACHE_HOME", (profile + QStringLiteral("/cache")).toLocal8Bit());
         auto host = std::make_unique<QWidget>();
-        BrowserEngine* engine = BrowserEngine::create(host.get());
+        BrowserEngine* engine = testRoot().createEngine(host.get());
         host->show();
         engine->navigate(qEnvironmentVariable("SKYLOFT_TEST_SESSION_URL"));
         QTRY_COMPARE_WITH_TIMEOUT(engine->locationName(),

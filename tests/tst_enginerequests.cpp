@@ -59,9 +59,9 @@ private slots:
     void init() {
         auto questions = std::make_unique<ScriptedQuestions>();
         m_questions = questions.get();
-        WebEngineShared::instance()->setQuestions(std::move(questions));
+        testRoot().engineShared().setQuestions(std::move(questions));
         m_host = std::make_unique<QWidget>();
-        m_engine = BrowserEngine::create(m_host.get());
+        m_engine = testRoot().createEngine(m_host.get());
         m_host->show();
     }
 

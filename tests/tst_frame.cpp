@@ -46,8 +46,8 @@ QRect twipsRect(double l, double t, double w, double h) { return Twips::toPixels
 // A frame whose browser windows are light: what is tested here is the
 // frame's bookkeeping, not the pages.
 std::unique_ptr<frmMain> makeFrame(bool load = true) {
-    auto frame = std::make_unique<frmMain>();
-    frame->setBrowserFactory([] { return new frmBrowser(new ScriptedEngine); });
+    testRoot().setEngineFactory([](QWidget*) { return new ScriptedEngine; });
+    auto frame = std::make_unique<frmMain>(testRoot());
     if (load)
         frame->MDIForm_Load();
     frame->show();

@@ -43,8 +43,8 @@ protected:
 };
 
 std::unique_ptr<frmMain> showFrame() {
-    auto frame = std::make_unique<frmMain>();
-    frame->setBrowserFactory([] { return new frmBrowser(new ScriptedEngine); });
+    testRoot().setEngineFactory([](QWidget*) { return new ScriptedEngine; });
+    auto frame = std::make_unique<frmMain>(testRoot());
     frame->MDIForm_Load();
     frame->show();
     frame->activateWindow();

@@ -79,7 +79,7 @@ void OpenPageTest::openOpensTextExactlyAsTyped() {
     QFETCH(QString, typed);
     QFETCH(QString, expected);
 
-    QPointer<frmopen> dialog = frmopen::showShared();
+    QPointer<frmopen> dialog = testRoot().showOpenPage();
     QVERIFY(dialog);
     QCOMPARE(dialog->pgopen->text(), QStringLiteral("http://"));
     QVERIFY(QTest::qWaitForWindowActive(dialog));
@@ -103,12 +103,12 @@ void OpenPageTest::openOpensTextExactlyAsTyped() {
     QCOMPARE(opened.first()->StartingAddress, expected);
     QVERIFY(opened.first()->isVisible());
     QTRY_VERIFY(!dialog);
-    QCOMPARE(frmopen::existing(), nullptr);
+    QCOMPARE(testRoot().existingOpenPage(), nullptr);
     if (expected.startsWith(QLatin1String("plugin")))
         QTRY_VERIFY(question.seen() && question.answeredInTime());
 
     // The next opening starts afresh.
-    QCOMPARE(frmopen::showShared()->pgopen->text(), QStringLiteral("http://"));
+    QCOMPARE(testRoot().showOpenPage()->pgopen->text(), QStringLiteral("http://"));
 }
 
 void OpenPageTest::cancelAndCloseBoxOpenNothing_data() {
@@ -119,7 +119,7 @@ void OpenPageTest::cancelAndCloseBoxOpenNothing_data() {
 
 void OpenPageTest::cancelAndCloseBoxOpenNothing() {
     QFETCH(bool, closeBox);
-    QPointer<frmopen> dialog = frmopen::showShared();
+    QPointer<frmopen> dialog = testRoot().showOpenPage();
     dialog->pgopen->setText(QStringLiteral("http://example.org/"));
     if (closeBox)
         dialog->close();
@@ -127,7 +127,7 @@ void OpenPageTest::cancelAndCloseBoxOpenNothing() {
         QVERIFY(FrontDoor::click(dialog->btncncl));
     QTRY_VERIFY(!dialog);
     QVERIFY(browserWindows().isEmpty());
-    QCOMPARE(frmopen::showShared()->pgopen->text(), QStringLiteral("http://"));
+    QCOMPARE(testRoot().showOpenPage()->pgopen->text(), QStringLiteral("http://"));
 }
 
 void OpenPageTest::enterAndEscDoNothingInOpenPage_data() {
@@ -146,7 +146,7 @@ void OpenPageTest::enterAndEscDoNothingInOpenPage_data() {
 void OpenPageTest::enterAndEscDoNothingInOpenPage() {
     QFETCH(QString, focus);
     QFETCH(int, key);
-    QPointer<frmopen> dialog = frmopen::showShared();
+    QPointer<frmopen> dialog = testRoot().showOpenPage();
     int asked = 0;
     dialog->dlgCommonDialog = [&asked](const QString&) {
         ++asked;
@@ -224,7 +224,7 @@ void OpenPageTest::openFromFrameOpensInsideFrame() {
 }
 
 void OpenPageTest::browseCancelledKeepsText() {
-    frmopen* dialog = frmopen::showShared();
+    frmopen* dialog = testRoot().showOpenPage();
     QStringList filters;
     dialog->dlgCommonDialog = [&filters](const QString& filter) {
         filters.append(filter);
@@ -265,7 +265,7 @@ void OpenPageTest::browseChosenFileGivesFileAddress() {
     QFETCH(QString, path);
     QFETCH(QString, expected);
 
-    frmopen* dialog = frmopen::showShared();
+    frmopen* dialog = testRoot().showOpenPage();
     dialog->dlgCommonDialog = [path](const QString&) { return path; };
     QVERIFY(FrontDoor::click(dialog->Btnbrowse));
 
@@ -296,7 +296,7 @@ void OpenPageTest::browseWithRealFileDialog() {
         file.write("<html><title>x</title></html>");
     }
 
-    frmopen* dialog = frmopen::showShared();
+    frmopen* dialog = testRoot().showOpenPage();
     QStringList nameFilters;
     ModalAnswer<QFileDialog> answer([&](QFileDialog* files) {
         nameFilters = files->nameFilters();

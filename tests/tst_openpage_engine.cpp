@@ -89,8 +89,8 @@ void tst_openpage_engine::browsedLocalPageLoadsInTheEngine() {
     // The completed navigation records the page's address in the box and
     // the text that was opened in the site list.
     QCOMPARE(probe.addressBox()->currentText(), probe.engine()->locationURL());
-    QVERIFY(toolbar::existing());
-    QVERIFY(toolbar::existing()->containsSite(text));
+    QVERIFY(testRoot().existingSiteListWindow());
+    QVERIFY(testRoot().existingSiteListWindow()->containsSite(text));
 }
 
 SKYLOFT_TEST_MAIN(tst_openpage_engine)

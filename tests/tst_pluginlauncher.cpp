@@ -149,7 +149,7 @@ void TestPluginLauncher::commandThatCannotStartChangesNothing() {
 
 void TestPluginLauncher::lookupOverwritesTheCommand() {
     registerPlugin(QStringLiteral("plugin://one"), QStringLiteral("/bin/true"));
-    PluginLauncher launcher;
+    PluginLauncher launcher(nullptr, testRoot());
     QCOMPARE(launcher.pluginCommand, QString());
     launcher.lookupPlugin(QStringLiteral("plugin://one"));
     QCOMPARE(launcher.pluginCommand, QStringLiteral("/bin/true"));

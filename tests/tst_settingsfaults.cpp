@@ -330,8 +330,8 @@ void tst_settingsfaults::frameReadsWhatItCanAndSaysSavingFails() {
     const QByteArray before = readable ? fileBytes(SettingsStore::filePath()) : QByteArray();
 
     {
-        auto frame = std::make_unique<frmMain>();
-        frame->setBrowserFactory([] { return new frmBrowser(new ScriptedEngine); });
+        testRoot().setEngineFactory([](QWidget*) { return new ScriptedEngine; });
+        auto frame = std::make_unique<frmMain>(testRoot());
         frame->MDIForm_Load();
         frame->show();
         QLabel* status = statusText(*frame);
@@ -344,11 +344,11 @@ void tst_settingsfaults::frameReadsWhatItCanAndSaysSavingFails() {
             QCOMPARE(readSetting(kApp, kPlugin, QStringLiteral("PLUGIN://chess"),
                                  QStringLiteral("none")),
                      QStringLiteral("xboard"));
-            QCOMPARE(SiteListTools::entries(toolbar::shared()), sites);
+            QCOMPARE(SiteListTools::entries(testRoot().siteListWindow()), sites);
         }
         // Work of this run reads back for the rest of the run.
         const QString said = status->text();
-        toolbar::shared()->addSite(QStringLiteral("http://three.test/"));
+        testRoot().siteListWindow()->addSite(QStringLiteral("http://three.test/"));
         QVERIFY(!writeSetting(kApp, QStringLiteral("toolbar"), QStringLiteral("count"),
                               QStringLiteral("7")));
         QCOMPARE(readSetting(kApp, QStringLiteral("TOOLBAR"), QStringLiteral("Count")),
@@ -368,8 +368,8 @@ void tst_settingsfaults::frameReadsWhatItCanAndSaysSavingFails() {
 void tst_settingsfaults::frameWithAWritableStoreSaysNothing() {
     TestProfile profile;
     {
-        auto frame = std::make_unique<frmMain>();
-        frame->setBrowserFactory([] { return new frmBrowser(new ScriptedEngine); });
+        testRoot().setEngineFactory([](QWidget*) { return new ScriptedEngine; });
+        auto frame = std::make_unique<frmMain>(testRoot());
         frame->MDIForm_Load();
         frame->show();
         QTest::qWait(100);

@@ -51,7 +51,7 @@ void tst_sitelist::load() {
     TestProfile profile;
     storeList(count, keys);
 
-    toolbar* list = toolbar::shared(toolbar::Creation::Hidden);
+    toolbar* list = testRoot().siteListWindow(toolbar::Creation::Hidden);
     QCOMPARE(entries(list), expected);
     QCOMPARE(list->siteCount(), expected.size());
 
@@ -63,7 +63,7 @@ void tst_sitelist::load() {
     // default sites.
     destroySharedList();
     const QStringList next = expected.isEmpty() ? SiteList::defaultSites() : expected;
-    QCOMPARE(entries(toolbar::shared(toolbar::Creation::Hidden)), next);
+    QCOMPARE(entries(testRoot().siteListWindow(toolbar::Creation::Hidden)), next);
 }
 
 void tst_sitelist::duplicatePass_data() {
@@ -91,7 +91,7 @@ void tst_sitelist::duplicatePass() {
     TestProfile profile;
     storeList(before);
 
-    toolbar* list = toolbar::shared(toolbar::Creation::Hidden);
+    toolbar* list = testRoot().siteListWindow(toolbar::Creation::Hidden);
     QCOMPARE(entries(list), before);
     if (viaRefresh)
         list->mnuref->trigger();
@@ -104,7 +104,7 @@ void tst_sitelist::duplicatePass() {
 void tst_sitelist::shorterSaveLeavesHigherKeys() {
     TestProfile profile;
     storeList(QStringLiteral("-1"), {});
-    toolbar* list = toolbar::shared(toolbar::Creation::Hidden);
+    toolbar* list = testRoot().siteListWindow(toolbar::Creation::Hidden);
     const QStringList five = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
                               QStringLiteral("d"), QStringLiteral("e")};
     for (const QString& text : five)
@@ -122,7 +122,7 @@ void tst_sitelist::shorterSaveLeavesHigherKeys() {
     QCOMPARE(storedKey(QStringLiteral("5")), std::optional<QString>(QStringLiteral("e")));
 
     destroySharedList();
-    QCOMPARE(entries(toolbar::shared(toolbar::Creation::Hidden)), five.first(3));
+    QCOMPARE(entries(testRoot().siteListWindow(toolbar::Creation::Hidden)), five.first(3));
 }
 
 void tst_sitelist::removeSite_data() {
@@ -151,7 +151,7 @@ void tst_sitelist::removeSite() {
     TestProfile profile;
     storeList(before);
 
-    toolbar* list = toolbar::shared(toolbar::Creation::Hidden);
+    toolbar* list = testRoot().siteListWindow(toolbar::Creation::Hidden);
     if (selected > 0)
         list->webloc->setCurrentItem(list->webloc->topLevelItem(selected - 1));
     list->mnuremove_site->trigger();
@@ -163,7 +163,7 @@ void tst_sitelist::removeSite() {
 void tst_sitelist::removeUntilEmptyThenRefresh() {
     TestProfile profile;
     storeList({QStringLiteral("a"), QStringLiteral("b")});
-    toolbar* list = toolbar::shared(toolbar::Creation::Hidden);
+    toolbar* list = testRoot().siteListWindow(toolbar::Creation::Hidden);
     while (list->siteCount() > 0) {
         list->webloc->setCurrentItem(list->webloc->topLevelItem(0));
         list->mnuremove_site->trigger();
@@ -179,7 +179,7 @@ void tst_sitelist::removeUntilEmptyThenRefresh() {
 void tst_sitelist::membershipFollowsEntries() {
     TestProfile profile;
     storeList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a")});
-    toolbar* list = toolbar::shared(toolbar::Creation::Hidden);
+    toolbar* list = testRoot().siteListWindow(toolbar::Creation::Hidden);
     QVERIFY(list->containsSite(QStringLiteral("a")));
     QVERIFY(!list->containsSite(QStringLiteral("A")));
     QVERIFY(!list->containsSite(QLatin1String("")));
@@ -219,7 +219,7 @@ void tst_sitelist::fullList() {
         texts.append(QStringLiteral("site%1").arg(i));
     storeList(texts);
 
-    toolbar* list = toolbar::shared(toolbar::Creation::Hidden);
+    toolbar* list = testRoot().siteListWindow(toolbar::Creation::Hidden);
     QCOMPARE(list->siteCount(), full);
     list->addSite(QStringLiteral("one too many"));
     QCOMPARE(list->siteCount(), full);
@@ -252,7 +252,7 @@ void tst_sitelist::oversizedStoredList() {
     storeList(texts);
     QCOMPARE(storedKey(QStringLiteral("count")), std::optional<QString>(QStringLiteral("32769")));
 
-    toolbar* list = toolbar::shared(toolbar::Creation::Hidden);
+    toolbar* list = testRoot().siteListWindow(toolbar::Creation::Hidden);
     QCOMPARE(list->siteCount(), SiteList::kMaxEntries);
     QCOMPARE(list->siteText(SiteList::kMaxEntries), QStringLiteral("site32767"));
     list->form_quit();
@@ -267,7 +267,7 @@ void tst_sitelist::killDuringSaveLeavesOneWholeList() {
         // The child: save a full list of new entries over the stored one.
         qputenv("XDG_CONFIG_HOME", childStore);
         SettingsStore::close();
-        toolbar* list = toolbar::shared(toolbar::Creation::Hidden);
+        toolbar* list = testRoot().siteListWindow(toolbar::Creation::Hidden);
         for (int i = 1; i <= SiteList::kMaxEntries; ++i)
             list->addSite(QStringLiteral("new%1").arg(i));
         std::fputs("saving\n", stdout);

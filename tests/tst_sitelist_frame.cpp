@@ -2,8 +2,8 @@
 
 #include "BrowserFixture.h"
 #include "SiteListTools.h"
+#include "TestRoot.h"
 #include "browser/frmBrowser.h"
-#include "shell/ChildWindows.h"
 #include "shell/Twips.h"
 #include "shell/frmMain.h"
 #include "sitelist/SiteList.h"
@@ -60,7 +60,7 @@ void tst_sitelist_frame::cleanup() {
 }
 
 void tst_sitelist_frame::windowInsideFrame() {
-    toolbar* list = toolbar::shared();
+    toolbar* list = testRoot().siteListWindow();
     QMdiSubWindow* sub = subWindowOf(list);
     QVERIFY(sub);
     QVERIFY(m_frame->mdiArea()->subWindowList().contains(sub));
@@ -80,12 +80,12 @@ void tst_sitelist_frame::windowInsideFrame() {
 // The first use comes from a navigation in a maximized browser window: the
 // list appears on top of it, and that window stays maximized and active.
 void tst_sitelist_frame::joiningLeavesMaximizedBrowserAlone() {
-    frmBrowser* browser = ChildWindows::openPage(QStringLiteral("http://a.test/"));
+    frmBrowser* browser = testRoot().openPage(QStringLiteral("http://a.test/"));
     QMdiSubWindow* browserSub = qobject_cast<QMdiSubWindow*>(browser->parentWidget());
     QTRY_VERIFY(browserSub->isMaximized());
     QCOMPARE(m_frame->mdiArea()->activeSubWindow(), browserSub);
 
-    QMdiSubWindow* sub = subWindowOf(toolbar::shared());
+    QMdiSubWindow* sub = subWindowOf(testRoot().siteListWindow());
     QTRY_VERIFY(sub->isVisible());
     QVERIFY(!sub->isMaximized());
     QVERIFY(browserSub->isMaximized());
@@ -97,8 +97,8 @@ void tst_sitelist_frame::joiningLeavesMaximizedBrowserAlone() {
 
 // Activated while a maximized window was active, the area would maximize it.
 void tst_sitelist_frame::neverMaximized() {
-    QMdiSubWindow* sub = subWindowOf(toolbar::shared());
-    frmBrowser* browser = ChildWindows::openPage(QStringLiteral("http://a.test/"));
+    QMdiSubWindow* sub = subWindowOf(testRoot().siteListWindow());
+    frmBrowser* browser = testRoot().openPage(QStringLiteral("http://a.test/"));
     QMdiSubWindow* browserSub = qobject_cast<QMdiSubWindow*>(browser->parentWidget());
     QTRY_VERIFY(browserSub->isMaximized());
     m_frame->mdiArea()->setActiveSubWindow(sub);
@@ -112,11 +112,11 @@ void tst_sitelist_frame::neverMaximized() {
 void tst_sitelist_frame::clickInListLeavesBrowserWindowsUsable() {
     QList<QMdiSubWindow*> browserSubs;
     for (int i = 0; i < 2; ++i) {
-        frmBrowser* browser = ChildWindows::openPage(QStringLiteral("http://a.test/"));
+        frmBrowser* browser = testRoot().openPage(QStringLiteral("http://a.test/"));
         browserSubs << qobject_cast<QMdiSubWindow*>(browser->parentWidget());
         QTRY_VERIFY(browserSubs.last()->isMaximized());
     }
-    toolbar* list = toolbar::shared();
+    toolbar* list = testRoot().siteListWindow();
     QMdiSubWindow* sub = subWindowOf(list);
     QTRY_VERIFY(sub->isVisible());
     const QPoint inList = list->webloc->viewport()->rect().center();
@@ -133,7 +133,7 @@ void tst_sitelist_frame::clickInListLeavesBrowserWindowsUsable() {
 
 void tst_sitelist_frame::openSiteOpensBrowserWindowInFrame() {
     storeList({QStringLiteral("http://a.test/"), QStringLiteral("http://b.test/")});
-    toolbar* list = toolbar::shared();
+    toolbar* list = testRoot().siteListWindow();
     list->webloc->setCurrentItem(list->webloc->topLevelItem(1));
     list->mnuopen_site->trigger();
     const QList<frmBrowser*> opened = framedWindows();
@@ -147,24 +147,24 @@ void tst_sitelist_frame::openSiteOpensBrowserWindowInFrame() {
 void tst_sitelist_frame::viewToolbarBeforeAnyUse() {
     storeList({QStringLiteral("x"), QStringLiteral("y")});
     QVERIFY(m_frame->mnuViewToolbar->isChecked());
-    QCOMPARE(toolbar::existing(), nullptr);
+    QCOMPARE(testRoot().existingSiteListWindow(), nullptr);
 
     m_frame->mnuViewToolbar->trigger();
-    toolbar* list = toolbar::existing();
+    toolbar* list = testRoot().existingSiteListWindow();
     QVERIFY(list);
     QVERIFY(subWindowOf(list)->isHidden());
     QVERIFY(!m_frame->mnuViewToolbar->isChecked());
     QCOMPARE(entries(list), (QStringList{QStringLiteral("x"), QStringLiteral("y")}));
 
     m_frame->mnuViewToolbar->trigger();
-    QCOMPARE(toolbar::existing(), list);
+    QCOMPARE(testRoot().existingSiteListWindow(), list);
     QTRY_VERIFY(subWindowOf(list)->isVisible());
     QVERIFY(m_frame->mnuViewToolbar->isChecked());
     QCOMPARE(entries(list), (QStringList{QStringLiteral("x"), QStringLiteral("y")}));
 }
 
 void tst_sitelist_frame::viewToolbarHidesAndShowsSameWindow() {
-    toolbar* list = toolbar::shared();
+    toolbar* list = testRoot().siteListWindow();
     QTRY_VERIFY(subWindowOf(list)->isVisible());
     list->addSite(QStringLiteral("gathered"));
 
@@ -172,12 +172,12 @@ void tst_sitelist_frame::viewToolbarHidesAndShowsSameWindow() {
     QVERIFY(subWindowOf(list)->isHidden());
     QVERIFY(!m_frame->mnuViewToolbar->isChecked());
     // Hidden, it still serves the address history.
-    QCOMPARE(toolbar::shared(), list);
+    QCOMPARE(testRoot().siteListWindow(), list);
     QVERIFY(subWindowOf(list)->isHidden());
     list->addSite(QStringLiteral("while hidden"));
 
     m_frame->mnuViewToolbar->trigger();
-    QCOMPARE(toolbar::existing(), list);
+    QCOMPARE(testRoot().existingSiteListWindow(), list);
     QTRY_VERIFY(subWindowOf(list)->isVisible());
     QVERIFY(m_frame->mnuViewToolbar->isChecked());
     QCOMPARE(list->siteText(list->siteCount() - 1), QStringLiteral("gathered"));
@@ -193,10 +193,10 @@ void tst_sitelist_frame::viewToolbarHidesAndShowsSameWindow() {
 void tst_sitelist_frame::checkMarkMovesOnlyByCommand() {
     m_frame->mnuViewToolbar->trigger(); // created hidden, mark cleared
     QVERIFY(!m_frame->mnuViewToolbar->isChecked());
-    QVERIFY(subWindowOf(toolbar::existing())->close());
-    QCOMPARE(toolbar::existing(), nullptr);
+    QVERIFY(subWindowOf(testRoot().existingSiteListWindow())->close());
+    QCOMPARE(testRoot().existingSiteListWindow(), nullptr);
 
-    toolbar* again = toolbar::shared(); // as a navigation would
+    toolbar* again = testRoot().siteListWindow(); // as a navigation would
     QTRY_VERIFY(subWindowOf(again)->isVisible());
     QVERIFY(!m_frame->mnuViewToolbar->isChecked());
 
@@ -207,9 +207,9 @@ void tst_sitelist_frame::checkMarkMovesOnlyByCommand() {
     QVERIFY(m_frame->mnuViewToolbar->isChecked());
 
     m_frame->mnuViewToolbar->trigger(); // mark set: a new list, hidden
-    QVERIFY(toolbar::existing());
-    QVERIFY(toolbar::existing() != again);
-    QVERIFY(subWindowOf(toolbar::existing())->isHidden());
+    QVERIFY(testRoot().existingSiteListWindow());
+    QVERIFY(testRoot().existingSiteListWindow() != again);
+    QVERIFY(subWindowOf(testRoot().existingSiteListWindow())->isHidden());
     QVERIFY(!m_frame->mnuViewToolbar->isChecked());
 }
 
@@ -233,17 +233,17 @@ void tst_sitelist_frame::exitWithoutUsingList() {
     QFETCH(QStringList, keys);
     QFETCH(QStringList, written);
     storeList(count, keys);
-    QCOMPARE(toolbar::existing(), nullptr);
+    QCOMPARE(testRoot().existingSiteListWindow(), nullptr);
 
     QVERIFY(m_frame->close());
     QCOMPARE(storedKey(QStringLiteral("count")),
              std::optional<QString>(QString::number(written.size())));
     QCOMPARE(storedList(), written);
-    QCOMPARE(toolbar::existing(), nullptr);
+    QCOMPARE(testRoot().existingSiteListWindow(), nullptr);
 }
 
 void tst_sitelist_frame::exitSavesHiddenList() {
-    toolbar* list = toolbar::shared();
+    toolbar* list = testRoot().siteListWindow();
     list->addSite(QStringLiteral("kept"));
     m_frame->mnuViewToolbar->trigger();
     QVERIFY(subWindowOf(list)->isHidden());
@@ -255,19 +255,19 @@ void tst_sitelist_frame::exitSavesHiddenList() {
 // saved them, and the exit reads them back and writes them again.
 void tst_sitelist_frame::closeBoxThenExitKeepsEntries() {
     storeList({QStringLiteral("a")});
-    toolbar* list = toolbar::shared();
+    toolbar* list = testRoot().siteListWindow();
     list->addSite(QStringLiteral("b"));
     list->addSite(QStringLiteral("c"));
     QVERIFY(subWindowOf(list)->close());
-    QCOMPARE(toolbar::existing(), nullptr);
+    QCOMPARE(testRoot().existingSiteListWindow(), nullptr);
     const QStringList gathered = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
     QCOMPARE(storedList(), gathered);
 
     QVERIFY(m_frame->close());
     QCOMPARE(storedList(), gathered);
     // The exit read the list from the store without making a window for it.
-    QCOMPARE(toolbar::existing(), nullptr);
-    QCOMPARE(toolbar::sites().entries(), gathered);
+    QCOMPARE(testRoot().existingSiteListWindow(), nullptr);
+    QCOMPARE(testRoot().siteList().entries(), gathered);
 }
 
 SKYLOFT_TEST_MAIN(tst_sitelist_frame)

@@ -37,7 +37,7 @@ void tst_sitelist_mouse::cleanup() {
 }
 
 toolbar* tst_sitelist_mouse::shownList() {
-    toolbar* list = toolbar::shared();
+    toolbar* list = testRoot().siteListWindow();
     if (!QTest::qWaitForWindowExposed(list))
         return nullptr;
     return list;
@@ -151,11 +151,11 @@ void tst_sitelist_mouse::closeBoxSavesEntries() {
     list->addSite(QStringLiteral("c"));
     list->addSite(QStringLiteral("a"));
     QVERIFY(list->close());
-    QCOMPARE(toolbar::existing(), nullptr);
+    QCOMPARE(testRoot().existingSiteListWindow(), nullptr);
     QCOMPARE(storedList(),
              (QStringList{QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("a")}));
 
-    toolbar* again = toolbar::shared();
+    toolbar* again = testRoot().siteListWindow();
     QVERIFY(again != list);
     QVERIFY(!again->isHidden());
     QCOMPARE(entries(again), storedList());

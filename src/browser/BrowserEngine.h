@@ -32,9 +32,6 @@ public:
     using QObject::QObject;
     ~BrowserEngine() override = default;
 
-    // Makes the Qt WebEngine implementation, its view a child of `parent`.
-    static BrowserEngine* create(QWidget* parent);
-
     // The area the engine draws in; the window places and sizes it.
     virtual QWidget* widget() const = 0;
 

@@ -1,9 +1,9 @@
 #include "browser/PluginLauncher.h"
 
 #include "browser/PluginPrompts.h"
+#include "browser/WindowHost.h"
 #include "settings/SettingsStore.h"
 #include "shell/AppInfo.h"
-#include "shell/ChildWindows.h"
 
 #include <QProcess>
 #include <QScopeGuard>
@@ -19,8 +19,8 @@ bool PluginLauncher::asking() {
     return s_asking;
 }
 
-PluginLauncher::PluginLauncher(QWidget* owner)
-    : pluginCommand(), m_owner(owner), m_prompts(std::make_unique<PluginPrompts>()) {}
+PluginLauncher::PluginLauncher(QWidget* owner, WindowHost& host)
+    : pluginCommand(), m_owner(owner), m_host(host), m_prompts(std::make_unique<PluginPrompts>()) {}
 
 PluginLauncher::~PluginLauncher() = default;
 
@@ -61,7 +61,7 @@ void PluginLauncher::offerDownload(const QString& address) {
         return;
     const QString download = downloadAddress(address);
     m_prompts->tell(m_owner, AppInfo::title(), download);
-    ChildWindows::openPage(download);
+    m_host.openPageInNewWindow(download);
 }
 
 QString PluginLauncher::downloadAddress(const QString& pluginAddress) {

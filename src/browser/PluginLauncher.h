@@ -7,6 +7,7 @@
 #include <memory>
 
 class PluginPrompts;
+class WindowHost;
 
 // Acts on plug-in addresses for one browser window: looks up the program the
 // user's settings register for an address and starts it, or, when none is
@@ -15,7 +16,8 @@ class PluginPrompts;
 class PluginLauncher {
 public:
     // `owner` is the window the message boxes belong to; it may be null.
-    explicit PluginLauncher(QWidget* owner = nullptr);
+    // The download address opens through `host`.
+    PluginLauncher(QWidget* owner, WindowHost& host);
     ~PluginLauncher();
     PluginLauncher(const PluginLauncher&) = delete;
     PluginLauncher& operator=(const PluginLauncher&) = delete;
@@ -46,5 +48,6 @@ private:
     void offerDownload(const QString& address);
 
     QPointer<QWidget> m_owner;
+    WindowHost& m_host;
     std::unique_ptr<PluginPrompts> m_prompts;
 };

@@ -3,7 +3,6 @@
 #include "browser/FindBar.h"
 #include "browser/WebEnginePage.h"
 #include "browser/WebEngineSchemes.h"
-#include "browser/WebEngineShared.h"
 #include "shell/AppInfo.h"
 
 #include <QEvent>
@@ -39,17 +38,13 @@ constexpr double kZoomLevels[] = {0.25, 0.33, 0.5,  0.67, 0.75, 0.8, 0.9, 1.0, 1
 
 } // namespace
 
-BrowserEngine* BrowserEngine::create(QWidget* parent) {
-    return new WebEngine(parent);
-}
-
-WebEngine::WebEngine(QWidget* parent) : BrowserEngine(parent) {
+WebEngine::WebEngine(WebEngineShared& shared, QWidget* parent) : BrowserEngine(parent) {
     m_container = new QWidget(parent);
     auto* layout = new QVBoxLayout(m_container);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_view = new QWebEngineView(m_container);
-    m_page = new WebEnginePage(WebEngineShared::instance()->profile(), m_view);
+    m_page = new WebEnginePage(shared, m_view);
     m_view->setPage(m_page);
     layout->addWidget(m_view, 1);
     m_container->setFocusProxy(m_view);

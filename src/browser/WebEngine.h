@@ -14,6 +14,7 @@ class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
 class QWebEngineView;
 class WebEnginePage;
+class WebEngineShared;
 
 // The browser engine on Qt WebEngine: one view and page on the shared
 // persistent profile, with a find bar under the page and the usual keys
@@ -27,7 +28,8 @@ class WebEnginePage;
 class WebEngine : public BrowserEngine {
     Q_OBJECT
 public:
-    explicit WebEngine(QWidget* parent);
+    // The view is a child of `parent`; the page uses the shared profile.
+    WebEngine(WebEngineShared& shared, QWidget* parent);
     ~WebEngine() override;
 
     QWidget* widget() const override;

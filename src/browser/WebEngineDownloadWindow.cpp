@@ -1,7 +1,7 @@
 #include "browser/WebEngineDownloadWindow.h"
 
+#include "browser/WindowHost.h"
 #include "shell/AppIcon.h"
-#include "shell/ChildWindows.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -34,19 +34,7 @@ QString failureText(const QWebEngineDownloadRequest& download) {
 
 } // namespace
 
-WebEngineDownloadWindow* WebEngineDownloadWindow::shared() {
-    static QPointer<WebEngineDownloadWindow> window;
-    if (!window) {
-        window = new WebEngineDownloadWindow;
-        if (QMdiSubWindow* sub = ChildWindows::adopt(window))
-            sub->show();
-        else
-            window->show();
-    }
-    return window;
-}
-
-WebEngineDownloadWindow::WebEngineDownloadWindow(QWidget* parent) : QWidget(parent) {
+WebEngineDownloadWindow::WebEngineDownloadWindow(WindowHost& host) {
     setWindowTitle(QStringLiteral("Downloads"));
     setWindowIcon(appIcon());
     resize(480, 240);
@@ -58,6 +46,10 @@ WebEngineDownloadWindow::WebEngineDownloadWindow(QWidget* parent) : QWidget(pare
     m_list->addStretch();
     scroll->setWidget(content);
     outer->addWidget(scroll);
+    if (QMdiSubWindow* sub = host.adoptChild(this))
+        sub->show();
+    else
+        show();
 }
 
 void WebEngineDownloadWindow::add(QWebEngineDownloadRequest* download) {

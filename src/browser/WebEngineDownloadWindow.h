@@ -8,6 +8,7 @@ class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
 class QWebEngineDownloadRequest;
+class WindowHost;
 
 // The downloads of this run, one line each: the file, its progress, how it
 // ended (saved, cancelled, or why it failed) and a button to cancel it.
@@ -16,7 +17,8 @@ class QWebEngineDownloadRequest;
 class WebEngineDownloadWindow : public QWidget {
     Q_OBJECT
 public:
-    static WebEngineDownloadWindow* shared();
+    // Joins the host's frame as a child window and shows itself.
+    explicit WebEngineDownloadWindow(WindowHost& host);
 
     // Shows a download; a later request of the same download (the engine's
     // own retry) takes over its line.
@@ -36,7 +38,6 @@ private:
         QPushButton* cancel = nullptr;
     };
 
-    explicit WebEngineDownloadWindow(QWidget* parent = nullptr);
     void follow(int index, QWebEngineDownloadRequest* download);
     static void update(const Row& row);
 

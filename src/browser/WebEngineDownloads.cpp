@@ -2,7 +2,6 @@
 
 #include "browser/EngineQuestions.h"
 #include "browser/WebEngineDownloadWindow.h"
-#include "browser/WebEngineShared.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,8 +29,12 @@ QString freeName(const QDir& folder, const QString& name) {
 
 } // namespace
 
-WebEngineDownloads::WebEngineDownloads(QWebEngineProfile* profile, QObject* parent)
-    : QObject(parent), m_profile(profile) {
+WebEngineDownloads::WebEngineDownloads(QWebEngineProfile* profile,
+                                       std::function<EngineQuestions*()> questions,
+                                       std::function<WebEngineDownloadWindow*()> window,
+                                       QObject* parent)
+    : QObject(parent), m_profile(profile), m_questions(std::move(questions)),
+      m_window(std::move(window)) {
     m_profile->setDownloadPath(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
     connect(m_profile, &QWebEngineProfile::downloadRequested, this,
             &WebEngineDownloads::onDownloadRequested);
@@ -47,7 +50,7 @@ void WebEngineDownloads::onDownloadRequested(QWebEngineDownloadRequest* download
         download->setDownloadDirectory(target.absolutePath());
         download->setDownloadFileName(target.fileName());
         download->accept();
-        WebEngineDownloadWindow::shared()->add(download);
+        m_window()->add(download);
         return;
     }
     const QDir folder(download->downloadDirectory());
@@ -56,8 +59,7 @@ void WebEngineDownloads::onDownloadRequested(QWebEngineDownloadRequest* download
                                                                     : download->downloadFileName();
     const QString suggested = folder.filePath(freeName(folder, fileName));
     QWidget* parent = download->page() ? QWebEngineView::forPage(download->page()) : nullptr;
-    const QString chosen =
-        WebEngineShared::instance()->questions()->saveFileName(parent, suggested);
+    const QString chosen = m_questions()->saveFileName(parent, suggested);
     if (chosen.isEmpty()) {
         download->cancel();
         return;
@@ -67,5 +69,5 @@ void WebEngineDownloads::onDownloadRequested(QWebEngineDownloadRequest* download
     download->setDownloadFileName(target.fileName());
     download->accept();
     m_targets.insert(download->id(), chosen);
-    WebEngineDownloadWindow::shared()->add(download);
+    m_window()->add(download);
 }

@@ -12,8 +12,8 @@
 #include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineView>
 
-WebEnginePage::WebEnginePage(QWebEngineProfile* profile, QObject* parent)
-    : QWebEnginePage(profile, parent) {
+WebEnginePage::WebEnginePage(WebEngineShared& shared, QObject* parent)
+    : QWebEnginePage(shared.profile(), parent), m_shared(shared) {
     // The window has no place to show why a certificate is bad nor to ask
     // about it, so the page is not shown at all.
     connect(this, &QWebEnginePage::certificateError, this,
@@ -47,9 +47,8 @@ void WebEnginePage::askCredentials(const QUrl& url, QAuthenticator* authenticato
     QString user = authenticator->user();
     QString password;
     const bool plainText = url.scheme() != QLatin1String("https");
-    if (WebEngineShared::instance()->questions()->credentials(QWebEngineView::forPage(this), site,
-                                                              authenticator->realm(), plainText,
-                                                              &user, &password)) {
+    if (m_shared.questions()->credentials(QWebEngineView::forPage(this), site,
+                                          authenticator->realm(), plainText, &user, &password)) {
         authenticator->setUser(user);
         authenticator->setPassword(password);
     } else {

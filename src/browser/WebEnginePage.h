@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class WebEngineShared;
+
 // A page that asks before every navigation and refuses what a browser
 // window has no way to ask the user about: bad certificates, device and
 // notification permissions, file system access, protocol handlers, full
@@ -16,7 +18,8 @@ public:
     using NavigationHook =
         std::function<bool(const QUrl& url, NavigationType type, bool isMainFrame)>;
 
-    WebEnginePage(QWebEngineProfile* profile, QObject* parent);
+    // A page on the shared profile, asking the shared questions.
+    WebEnginePage(WebEngineShared& shared, QObject* parent);
 
     void setNavigationHook(NavigationHook hook) { m_hook = std::move(hook); }
 
@@ -26,5 +29,6 @@ protected:
 private:
     void askCredentials(const QUrl& url, QAuthenticator* authenticator, const QString& site);
 
+    WebEngineShared& m_shared;
     NavigationHook m_hook;
 };

@@ -2,22 +2,14 @@
 
 #include "browser/BrowserResources.h"
 #include "browser/EngineQuestionDialogs.h"
+#include "browser/WebEngine.h"
 #include "browser/WebEngineDownloads.h"
 #include "browser/WebEngineSchemeHandler.h"
 
-#include <QCoreApplication>
 #include <QWebEngineProfile>
 
-WebEngineShared* WebEngineShared::instance() {
-    // Owned by the application object, so it goes only after every window
-    // (and with it every page) is gone.
-    static QPointer<WebEngineShared> shared;
-    if (!shared)
-        shared = new WebEngineShared(QCoreApplication::instance());
-    return shared;
-}
-
-WebEngineShared::WebEngineShared(QObject* parent)
+WebEngineShared::WebEngineShared(std::function<WebEngineDownloadWindow*()> downloadWindow,
+                                 QObject* parent)
     : QObject(parent), m_questions(std::make_unique<EngineQuestionDialogs>()) {
     ensureBrowserResources();
     // A named profile keeps its data on disk; the default profile would
@@ -29,10 +21,15 @@ WebEngineShared::WebEngineShared(QObject* parent)
     auto* schemes = new WebEngineSchemeHandler(this);
     m_profile->installUrlSchemeHandler(QByteArrayLiteral("skyloft"), schemes);
 
-    m_downloads = new WebEngineDownloads(m_profile, this);
+    m_downloads = new WebEngineDownloads(
+        m_profile, [this] { return questions(); }, std::move(downloadWindow), this);
 }
 
 WebEngineShared::~WebEngineShared() = default;
+
+BrowserEngine* WebEngineShared::createEngine(QWidget* parent) {
+    return new WebEngine(*this, parent);
+}
 
 void WebEngineShared::setQuestions(std::unique_ptr<EngineQuestions> questions) {
     if (questions)

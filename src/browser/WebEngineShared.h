@@ -1,23 +1,32 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 
+#include <functional>
 #include <memory>
 
+class BrowserEngine;
 class EngineQuestions;
 class QWebEngineProfile;
+class QWidget;
+class WebEngineDownloadWindow;
 class WebEngineDownloads;
 
 // What every browser window's engine shares: one persistent profile (the
 // engine's cookies, cache and local storage under the user's data and cache
 // folders), the handler of the built-in pages, the downloads and the
-// questions the engine asks the user. Created on first use, it lives as long
-// as the application object.
+// questions the engine asks the user. No page may outlive it.
 class WebEngineShared : public QObject {
     Q_OBJECT
 public:
-    static WebEngineShared* instance();
+    // `downloadWindow` gives the window that shows the downloads, creating
+    // it when needed.
+    explicit WebEngineShared(std::function<WebEngineDownloadWindow*()> downloadWindow,
+                             QObject* parent = nullptr);
+    ~WebEngineShared() override;
+
+    // A new engine for a browser window, on this profile.
+    BrowserEngine* createEngine(QWidget* parent);
 
     QWebEngineProfile* profile() const { return m_profile; }
     WebEngineDownloads* downloads() const { return m_downloads; }
@@ -27,9 +36,6 @@ public:
     void setQuestions(std::unique_ptr<EngineQuestions> questions);
 
 private:
-    explicit WebEngineShared(QObject* parent);
-    ~WebEngineShared() override;
-
     QWebEngineProfile* m_profile = nullptr;
     WebEngineDownloads* m_downloads = nullptr;
     std::unique_ptr<EngineQuestions> m_questions;

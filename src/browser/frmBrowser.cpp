@@ -2,12 +2,11 @@
 
 #include "browser/AddressTests.h"
 #include "browser/BrowserEngine.h"
+#include "browser/BrowserHost.h"
 #include "browser/BrowserResources.h"
 #include "browser/realaudio1.h"
 #include "shell/AppIcon.h"
-#include "shell/ChildWindows.h"
 #include "shell/Twips.h"
-#include "sitelist/toolbar.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -46,8 +45,8 @@ const char* const kLightPictures[] = {"light-red", "light-amber", "light-green"}
 
 } // namespace
 
-frmBrowser::frmBrowser(BrowserEngine* engine, QWidget* parent)
-    : QWidget(parent), m_engine(engine ? engine : BrowserEngine::create(this)) {
+frmBrowser::frmBrowser(BrowserHost& host, BrowserEngine* engine, QWidget* parent)
+    : QWidget(parent), m_host(host), m_engine(engine ? engine : host.createEngine(this)) {
     ensureBrowserResources();
     m_engine->setParent(this);
     setWindowIcon(appIcon());
@@ -167,7 +166,7 @@ void frmBrowser::connectEngine() {
 }
 
 void frmBrowser::showModeless() {
-    if (QMdiSubWindow* sub = ChildWindows::adopt(this)) {
+    if (QMdiSubWindow* sub = m_host.adoptChild(this)) {
         // The area restores a maximized window whenever it activates one that
         // cannot be maximized (the site list); it must come back at its design
         // size, not at the strip the sub-window has before it is first shown.
@@ -328,12 +327,12 @@ void frmBrowser::brwWebBrowser_DownloadComplete() {
 }
 
 void frmBrowser::brwWebBrowser_NewWindow(const QString& url, bool* processed) {
-    ChildWindows::openPage(url);
+    m_host.openPageInNewWindow(url);
     *processed = true;
 }
 
 void frmBrowser::brwWebBrowser_FrameNewWindow(const QString& url, bool* processed) {
-    ChildWindows::openPage(url);
+    m_host.openPageInNewWindow(url);
     *processed = true;
 }
 
@@ -364,7 +363,7 @@ void frmBrowser::cboAddress_KeyPress(int keyAscii) {
 }
 
 void frmBrowser::playInAudioWindow() {
-    realaudio1::playInAudioWindow(cboAddress->currentText());
+    m_host.audioWindow()->play(cboAddress->currentText());
 }
 
 // The address a navigation is about to load is played or launched instead,
@@ -379,7 +378,7 @@ void frmBrowser::dispatchNavigation(const QString& url, bool* cancel, bool inFra
                                     bool userGesture) {
     if (isMediaAddress(url)) {
         if (!inFrame || userGesture)
-            realaudio1::playInAudioWindow(url);
+            m_host.audioWindow()->play(url);
         *cancel = true;
     } else if (isPluginAddress(url)) {
         if (userGesture) {
@@ -439,7 +438,7 @@ void frmBrowser::brwWebBrowser_NavigateComplete(const QString& /*url*/) {
         // until the new address is selected below.
         cboAddress->setEditText(typed);
     }
-    toolbar::recordSite(typed);
+    m_host.recordSite(typed);
     cboAddress->insertItem(0, location);
     cboAddress->setCurrentIndex(0);
     cboAddress->setEditText(location);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/BrowserHost.h"
 #include "browser/PluginLauncher.h"
 
 #include <QString>
@@ -24,8 +25,10 @@ class QToolBar;
 class frmBrowser : public QWidget {
     Q_OBJECT
 public:
-    // A null engine means the real one.
-    explicit frmBrowser(BrowserEngine* engine = nullptr, QWidget* parent = nullptr);
+    // The host gives the window its place in the frame, the engine (unless
+    // one is given), the audio window and the site list.
+    explicit frmBrowser(BrowserHost& host, BrowserEngine* engine = nullptr,
+                        QWidget* parent = nullptr);
     ~frmBrowser() override;
 
     QString StartingAddress;
@@ -68,6 +71,7 @@ private:
     void playInAudioWindow();
     void dispatchNavigation(const QString& url, bool* cancel, bool inFrame, bool userGesture);
 
+    BrowserHost& m_host;
     BrowserEngine* m_engine = nullptr;
 
     QToolBar* tbToolBar = nullptr;
@@ -82,7 +86,7 @@ private:
     qint16 busyFrame = 0;
     bool updatingList = false;
     // Looks up and starts plug-in programs; holds the window's pluginCommand.
-    PluginLauncher m_plugins{this};
+    PluginLauncher m_plugins{this, m_host};
     // The last address the page's navigation hook let the engine load.
     QString m_admittedAddress;
 

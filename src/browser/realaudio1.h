@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class RealAudioControl;
+class WindowHost;
 
 // The audio window "Real Audio": one for the whole program, shared by every
 // browser window, holding the player that media addresses are handed to.
@@ -12,23 +13,24 @@ class RealAudioControl;
 class realaudio1 : public QWidget {
     Q_OBJECT
 public:
-    // The shared window; creates and shows it when it does not exist.
-    static realaudio1* shared();
-    // The shared window if it exists, else null; never creates it.
-    static realaudio1* existing();
+    // Joins the host's frame as a child window at its design place and
+    // shows itself.
+    explicit realaudio1(WindowHost& host);
 
-    // Loads the window if needed, gives its player `address` as the clip
-    // address (which starts playing it) and shows the window.
-    static realaudio1* playInAudioWindow(const QString& address);
+    // Gives the player `address` as the clip address (which starts playing
+    // it) and shows the window.
+    void play(const QString& address);
 
     // Shows the window, inside the frame when there is one (modeless).
     void showWindow();
 
     RealAudioControl* const RealAudio1;
 
+signals:
+    // The user closed the window: it is gone for every later use, even
+    // before it is deleted.
+    void unloaded();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
-
-private:
-    explicit realaudio1(QWidget* parent = nullptr);
 };

@@ -1,6 +1,7 @@
 #include "shell/Module1.h"
 
 #include "browser/WebEngineShared.h"
+#include "shell/AppRoot.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
 
@@ -26,10 +27,11 @@ void Module1::Main(const std::function<void(const char* step)>& stepDone) {
     // The engine is the slowest part of the start and the first window needs
     // it. Started now, its helper processes (zygotes, the GPU thread) come up
     // while the frame is built, instead of after it.
-    WebEngineShared::instance();
+    m_root = std::make_unique<AppRoot>();
+    m_root->engineShared();
     done("engine started");
 
-    m_frame = std::make_unique<frmMain>();
+    m_frame = std::make_unique<frmMain>(*m_root);
     done("frame created");
     m_frame->MDIForm_Load();
     done("placement (settings store opened) and first window");

@@ -3,10 +3,12 @@
 #include <functional>
 #include <memory>
 
+class AppRoot;
 class frmMain;
 
 // The start-up procedure: splash, frame, first browser window, frame shown.
-// Holds the one frame of the process until the program ends.
+// Holds the composition root and the one frame of the process until the
+// program ends.
 class Module1 {
 public:
     Module1();
@@ -17,7 +19,11 @@ public:
     void Main(const std::function<void(const char* step)>& stepDone = {});
 
     frmMain* frame() const { return m_frame.get(); }
+    AppRoot* root() const { return m_root.get(); }
 
 private:
+    // The frame goes first: the root's shared windows live in it, and no
+    // page may outlive the root's engine profile.
+    std::unique_ptr<AppRoot> m_root;
     std::unique_ptr<frmMain> m_frame;
 };

@@ -26,6 +26,6 @@ int runSkyloft(int argc, char* argv[], const StartupHooks& hooks) {
     Module1 module;
     module.Main(hooks.stepDone);
     if (hooks.started)
-        hooks.started(module.frame());
+        hooks.started(module.frame(), *module.root());
     return app.exec();
 }

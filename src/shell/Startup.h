@@ -2,6 +2,7 @@
 
 #include <functional>
 
+class AppRoot;
 class frmMain;
 
 // What a caller may watch of the program's start-up; main() watches
@@ -9,8 +10,9 @@ class frmMain;
 struct StartupHooks {
     // Called as each start-up step ends, with the step's name.
     std::function<void(const char* step)> stepDone;
-    // Called with the shown frame and its first window, before the event loop.
-    std::function<void(frmMain* frame)> started;
+    // Called with the shown frame, holding its first window, and the root
+    // that owns the shared windows, before the event loop.
+    std::function<void(frmMain* frame, AppRoot& root)> started;
     // The engine's own switches (renderer sharing by site); off only to
     // measure what they buy.
     bool engineSwitches = true;

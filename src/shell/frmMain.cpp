@@ -4,13 +4,12 @@
 #include "settings/SettingsStore.h"
 #include "shell/AppIcon.h"
 #include "shell/AppInfo.h"
-#include "shell/ChildWindows.h"
+#include "shell/AppRoot.h"
 #include "shell/PlacementValue.h"
 #include "shell/StatusClock.h"
 #include "shell/Twips.h"
 #include "shell/WindowArrangement.h"
 #include "shell/frmAbout.h"
-#include "shell/frmopen.h"
 #include "sitelist/SiteList.h"
 #include "sitelist/toolbar.h"
 
@@ -45,8 +44,7 @@ float readPlacement(const PlacementKey& entry) {
 
 } // namespace
 
-frmMain::frmMain(QWidget* parent)
-    : QMainWindow(parent), m_createBrowser([] { return new frmBrowser(); }) {
+frmMain::frmMain(AppRoot& root, QWidget* parent) : QMainWindow(parent), m_root(root) {
     setWindowTitle(QStringLiteral("Skyloft"));
     setWindowIcon(appIcon());
     m_mdi = new QMdiArea(this);
@@ -58,13 +56,14 @@ frmMain::frmMain(QWidget* parent)
         if (frame)
             frame->showStoreProblem(reason);
     });
+    m_root.attachFrame(this);
 }
 
 void frmMain::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFileNew = file->addAction(QStringLiteral("&New"), this, &frmMain::OpenBrowserWindow);
     mnuFileNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    mnuFileOpen = file->addAction(QStringLiteral("&Open"), this, [] { frmopen::showShared(); });
+    mnuFileOpen = file->addAction(QStringLiteral("&Open"), this, [this] { m_root.showOpenPage(); });
     mnuFileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     file->addSeparator();
     mnuFileExit = file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
@@ -235,7 +234,7 @@ void frmMain::savePlacement() {
 }
 
 void frmMain::OpenBrowserWindow() {
-    frmBrowser* window = m_createBrowser();
+    frmBrowser* window = m_root.newBrowserWindow();
     // The table is fixed: once it is full, windows still open but are not
     // recorded, and the counter stops where it cannot overflow.
     if (m_browserCount < kTableSize)
@@ -261,10 +260,10 @@ void frmMain::mnuViewToolbar_Click() {
     // the state it had when chosen.
     const bool wasChecked = !mnuViewToolbar->isChecked();
     if (wasChecked) {
-        toolbar::shared(toolbar::Creation::Hidden)->hideWindow();
+        m_root.siteListWindow(toolbar::Creation::Hidden)->hideWindow();
         mnuViewToolbar->setChecked(false);
     } else {
-        toolbar::shared(toolbar::Creation::Hidden)->showWindow();
+        m_root.siteListWindow(toolbar::Creation::Hidden)->showWindow();
         mnuViewToolbar->setChecked(true);
     }
 }
@@ -285,7 +284,7 @@ void frmMain::MDIForm_Unload() {
     if (m_unloaded)
         return;
     m_unloaded = true;
-    toolbar::sites().form_quit();
+    m_root.siteList().form_quit();
     if (!isMinimized())
         savePlacement();
     emit unloaded();

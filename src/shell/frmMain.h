@@ -4,8 +4,8 @@
 #include <QPointer>
 
 #include <array>
-#include <functional>
 
+class AppRoot;
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -20,7 +20,8 @@ class frmMain : public QMainWindow {
 public:
     static constexpr int kTableSize = 1000;
 
-    explicit frmMain(QWidget* parent = nullptr);
+    // Joins `root` as the frame that holds the child windows.
+    explicit frmMain(AppRoot& root, QWidget* parent = nullptr);
 
     QMdiArea* mdiArea() const { return m_mdi; }
 
@@ -40,12 +41,6 @@ public:
     // (stacked top to bottom), 2 tile vertical (side by side), 3 arrange
     // the icons of minimised children along the bottom edge.
     void Arrange(int mode);
-
-    // How the frame's own commands make a browser window; tests give windows
-    // a scripted engine this way.
-    void setBrowserFactory(std::function<frmBrowser*()> factory) {
-        m_createBrowser = std::move(factory);
-    }
 
     QAction* mnuFileNew = nullptr;
     QAction* mnuFileOpen = nullptr;
@@ -83,6 +78,7 @@ private:
     void mnuViewStatusBar_Click();
     void showStoreProblem(const QString& reason);
 
+    AppRoot& m_root;
     QMdiArea* m_mdi = nullptr;
     QMenu* m_windowMenu = nullptr;
     QList<QAction*> m_windowListActions;
@@ -92,7 +88,6 @@ private:
     QLabel* m_timePanel = nullptr;
     std::array<QPointer<frmBrowser>, kTableSize> m_browserWindows{};
     int m_browserCount = 0;
-    std::function<frmBrowser*()> m_createBrowser;
     bool m_unloaded = false;
     bool m_placedOnScreen = false;
     QRect m_restoredOuter{0, 0, 1, 1}; // outer placement in pixels

@@ -1,7 +1,7 @@
 #include "shell/frmopen.h"
 
+#include "browser/WindowHost.h"
 #include "shell/AppIcon.h"
-#include "shell/ChildWindows.h"
 #include "shell/Twips.h"
 
 #include <QFileDialog>
@@ -10,17 +10,12 @@
 #include <QPushButton>
 
 namespace {
-QPointer<frmopen>& instanceSlot() {
-    static QPointer<frmopen> instance;
-    return instance;
-}
-
 // One entry: the description "All Files (*.html)" and the pattern *.html.
 // Qt reads the pattern from the last pair of parentheses.
 const QString kFilter = QStringLiteral("All Files (*.html) (*.html)");
 } // namespace
 
-frmopen::frmopen(QWidget* parent) : QWidget(parent, Qt::Window) {
+frmopen::frmopen(WindowHost& host) : QWidget(nullptr, Qt::Window), m_host(host) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Open Page"));
     setWindowIcon(appIcon());
@@ -50,20 +45,12 @@ QPushButton* frmopen::addButton(const QString& text, int left, int top, int widt
     return button;
 }
 
-frmopen* frmopen::existing() {
-    return instanceSlot().data();
-}
-
-frmopen* frmopen::showShared() {
-    QPointer<frmopen>& slot = instanceSlot();
-    if (!slot)
-        slot = new frmopen();
-    slot->show();
-    if (slot->isMinimized())
-        slot->showNormal();
-    slot->raise();
-    slot->activateWindow();
-    return slot;
+void frmopen::showDialog() {
+    show();
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
 }
 
 // "%" starts an escape, "#" a fragment and "?" a query: left as they are,
@@ -96,7 +83,7 @@ void frmopen::Btnbrowse_Click() {
 }
 
 void frmopen::btnopen_Click() {
-    ChildWindows::openPage(pgopen->text());
+    m_host.openPageInNewWindow(pgopen->text());
     close();
 }
 

@@ -6,6 +6,7 @@
 
 class QLineEdit;
 class QPushButton;
+class WindowHost;
 
 // The Open Page dialog: asks for an address, or a local page file, and opens
 // it in a new browser window. At most one exists at a time; it lives outside
@@ -13,10 +14,12 @@ class QPushButton;
 class frmopen : public QWidget {
     Q_OBJECT
 public:
-    // Shows the shared dialog, creating it when needed; an open dialog is
-    // brought to the front with its text unchanged.
-    static frmopen* showShared();
-    static frmopen* existing();
+    // Opens what the user chose through `host`.
+    explicit frmopen(WindowHost& host);
+
+    // Shows the dialog; an open dialog is brought to the front with its
+    // text unchanged.
+    void showDialog();
 
     // The address of a chosen local file: "file://" and the path as given,
     // with only the characters that would end or change the path escaped.
@@ -37,6 +40,7 @@ public:
     void btncncl_Click();
 
 private:
-    explicit frmopen(QWidget* parent = nullptr);
     QPushButton* addButton(const QString& text, int left, int top, int width, int height);
+
+    WindowHost& m_host;
 };

@@ -1,7 +1,7 @@
 #include "sitelist/toolbar.h"
 
+#include "browser/WindowHost.h"
 #include "shell/AppIcon.h"
-#include "shell/ChildWindows.h"
 #include "shell/Twips.h"
 #include "sitelist/SiteList.h"
 
@@ -17,11 +17,6 @@
 
 namespace {
 
-QPointer<toolbar>& instanceSlot() {
-    static QPointer<toolbar> instance;
-    return instance;
-}
-
 QTreeWidgetItem* newEntry(const QString& text) {
     auto* item = new QTreeWidgetItem(QStringList{text});
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
@@ -30,7 +25,7 @@ QTreeWidgetItem* newEntry(const QString& text) {
 
 } // namespace
 
-toolbar::toolbar(SiteList& sites, QWidget* parent) : QWidget(parent), m_sites(sites) {
+toolbar::toolbar(SiteList& sites, WindowHost& host) : m_sites(sites), m_host(host) {
     setWindowTitle(QStringLiteral("Web Tool"));
     setWindowIcon(appIcon());
     buildControls();
@@ -41,12 +36,13 @@ toolbar::toolbar(SiteList& sites, QWidget* parent) : QWidget(parent), m_sites(si
     });
     connect(&m_sites, &SiteList::entriesReset, this, &toolbar::showEntries);
     form_load();
+    placeWindow();
 }
 
 // The list is in use for as long as its window lives; a later use reads it
 // from the store again. A newer window may already show it.
 toolbar::~toolbar() {
-    if (instanceSlot() == this)
+    if (!m_unloaded)
         m_sites.discard();
 }
 
@@ -80,7 +76,7 @@ void toolbar::placeWindow() {
     webloc->setGeometry(QRect(QPoint(0, 0), Twips::toPixels(2415, 6495, this)));
     const Qt::WindowFlags decoration = Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                        Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
-    if (QMdiSubWindow* sub = ChildWindows::adopt(this)) {
+    if (QMdiSubWindow* sub = m_host.adoptChild(this)) {
         sub->setWindowFlags(Qt::SubWindow | decoration);
         sub->setFixedSize(design.size());
         sub->move(design.topLeft());
@@ -96,33 +92,6 @@ void toolbar::placeWindow() {
         setFixedSize(design.size());
         move(design.topLeft());
     }
-}
-
-toolbar* toolbar::existing() {
-    return instanceSlot().data();
-}
-
-SiteList& toolbar::sites() {
-    static SiteList list;
-    return list;
-}
-
-void toolbar::recordSite(const QString& text) {
-    if (!sites().isLoaded())
-        shared();
-    if (!sites().containsSite(text))
-        sites().addSite(text);
-}
-
-toolbar* toolbar::shared(Creation creation) {
-    QPointer<toolbar>& slot = instanceSlot();
-    if (!slot) {
-        slot = new toolbar(sites());
-        slot->placeWindow();
-        if (creation == Creation::Shown)
-            slot->showWindow();
-    }
-    return slot;
 }
 
 int toolbar::siteCount() const {
@@ -184,11 +153,12 @@ void toolbar::closeEvent(QCloseEvent* event) {
 // close box saves as the exit does. The next use builds a new window from
 // the store even before this one is gone.
 void toolbar::Form_Unload() {
-    if (instanceSlot() != this)
+    if (m_unloaded)
         return;
+    m_unloaded = true;
     m_sites.form_quit();
     m_sites.discard();
-    instanceSlot() = nullptr;
+    emit unloaded();
 }
 
 bool toolbar::eventFilter(QObject* watched, QEvent* event) {
@@ -234,7 +204,7 @@ void toolbar::mnuremove_site_Click() {
 
 void toolbar::openSelected() {
     if (const QTreeWidgetItem* item = selectedEntry())
-        ChildWindows::openPage(item->text(0));
+        m_host.openPageInNewWindow(item->text(0));
 }
 
 QTreeWidgetItem* toolbar::selectedEntry() const {

@@ -8,6 +8,7 @@ class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
 class SiteList;
+class WindowHost;
 
 // The site list window "Web Tool": shows the persistent list of site
 // addresses (SiteList) and edits it. There is one shared instance, created
@@ -17,17 +18,11 @@ class toolbar : public QWidget {
 public:
     enum class Creation { Shown, Hidden };
 
-    // The shared instance; creates it (running Load) when it does not exist,
-    // shown inside the frame unless Hidden is asked for.
-    static toolbar* shared(Creation creation = Creation::Shown);
-    // The shared instance if it exists, else null; never creates it.
-    static toolbar* existing();
-    // The application's one list, which the window shows while it exists.
-    static SiteList& sites();
-    // Records the address of a completed navigation: appended unless the
-    // list holds it already. A list not in use yet is loaded, and its window
-    // appears with it; that is how the window first shows after start-up.
-    static void recordSite(const QString& text);
+    // Shows `sites` (reading it from the store unless it is in use already)
+    // as a child window of the host's frame, not yet shown; opens entries
+    // through the host.
+    toolbar(SiteList& sites, WindowHost& host);
+    ~toolbar() override;
 
     // The list this window shows.
     SiteList& list() const { return m_sites; }
@@ -47,15 +42,16 @@ public:
     QAction* mnuref = nullptr;
     QAction* mnuremove_site = nullptr;
 
-    ~toolbar() override;
+signals:
+    // The user closed the window: the list was saved and put out of use,
+    // and the window is gone for every later use, even before it is deleted.
+    void unloaded();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    explicit toolbar(SiteList& sites, QWidget* parent = nullptr);
-
     void buildControls();
     void placeWindow();
 
@@ -72,4 +68,6 @@ private:
     QTreeWidgetItem* selectedEntry() const;
 
     SiteList& m_sites;
+    WindowHost& m_host;
+    bool m_unloaded = false;
 };

@@ -5,6 +5,7 @@
 #include "PageFrame.h"
 #include "RecordedPrompts.h"
 #include "SiteListTools.h"
+#include "TestRoot.h"
 #include "WaitUntil.h"
 #include "browser/frmBrowser.h"
 #include "browser/realaudio1.h"
@@ -28,7 +29,7 @@ void BrowserFixture::startTest() {
 }
 
 void BrowserFixture::closeAudioWindow() {
-    if (realaudio1* audio = realaudio1::existing())
+    if (realaudio1* audio = testRoot().existingAudioWindow())
         (audio->parentWidget() ? audio->parentWidget() : audio)->close();
 }
 

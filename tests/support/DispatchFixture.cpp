@@ -135,7 +135,7 @@ void DispatchFixture::registerPlugin(const QString& pluginAddress) {
 }
 
 QString DispatchFixture::audioSource() {
-    realaudio1* audio = realaudio1::existing();
+    realaudio1* audio = testRoot().existingAudioWindow();
     return audio ? audio->RealAudio1->source() : QString();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestRoot.h"
 #include "WaitUntil.h"
 #include "shell/frmMain.h"
 
@@ -10,7 +11,7 @@
 // A frame shown on the screen and big enough for the pages a test clicks
 // in. Fails the calling test (and returns null) when it cannot be shown.
 inline std::unique_ptr<frmMain> showPageFrame() {
-    auto frame = std::make_unique<frmMain>();
+    auto frame = std::make_unique<frmMain>(testRoot());
     frame->show();
     if (!QTest::qWaitForWindowExposed(frame.get()))
         return nullptr;

@@ -5,7 +5,7 @@
 #include <QStringList>
 
 // Answers the engine's questions as a test says, and notes what was asked.
-// Install it with WebEngineShared::instance()->setQuestions().
+// Install it with testRoot().engineShared().setQuestions().
 class ScriptedQuestions : public EngineQuestions {
 public:
     // Where downloads go; empty declines.

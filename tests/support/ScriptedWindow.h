@@ -2,6 +2,7 @@
 
 #include "BrowserWindowProbe.h"
 #include "ScriptedEngine.h"
+#include "TestRoot.h"
 #include "browser/frmBrowser.h"
 
 #include <QPointer>
@@ -12,7 +13,7 @@
 class ScriptedWindow {
 public:
     explicit ScriptedWindow(const QString& startingAddress, bool show = true)
-        : engine(new ScriptedEngine), window(new frmBrowser(engine)), probe(window) {
+        : engine(new ScriptedEngine), window(new frmBrowser(testRoot(), engine)), probe(window) {
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->StartingAddress = startingAddress;
         if (show) {

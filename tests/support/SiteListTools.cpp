@@ -1,4 +1,5 @@
 #include "SiteListTools.h"
+#include "TestRoot.h"
 
 #include "browser/frmBrowser.h"
 #include "settings/SettingsStore.h"
@@ -123,14 +124,14 @@ QStringList sites() {
 }
 
 void destroySharedList() {
-    if (toolbar* list = toolbar::existing()) {
+    if (toolbar* list = testRoot().existingSiteListWindow()) {
         // The sub-window owns the list when there is a frame.
         QWidget* owner = qobject_cast<QMdiSubWindow*>(list->parentWidget());
         const std::unique_ptr<QWidget> gone(owner ? owner : list);
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // An exit may have put the list in use without a window.
-    toolbar::sites().discard();
+    testRoot().siteList().discard();
 }
 
 QList<frmBrowser*> browserWindows() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestProfile.h"
+#include "TestRoot.h"
 #include "browser/EngineSetup.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
         registerEngineSchemes();                                                                   \
         QApplication app(argc, argv);                                                              \
         QApplication::setQuitOnLastWindowClosed(false);                                            \
+        TestRoot root;                                                                             \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \
     }

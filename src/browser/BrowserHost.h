@@ -1,0 +1,23 @@
+#pragma once
+
+#include "browser/WindowHost.h"
+
+class BrowserEngine;
+class QWidget;
+class realaudio1;
+
+// What a browser window needs beyond a place in the frame: its engine, the
+// one audio window, and the site list that completed navigations feed.
+class BrowserHost : public WindowHost {
+public:
+    // A new engine for a browser window, owned by `parent`.
+    virtual BrowserEngine* createEngine(QWidget* parent) = 0;
+
+    // The shared audio window; created (and shown) when it does not exist.
+    virtual realaudio1* audioWindow() = 0;
+
+    // Records the address of a completed navigation in the site list: it is
+    // appended unless the list holds it already. The list's window appears
+    // when the list was not in use yet.
+    virtual void recordSite(const QString& text) = 0;
+};

@@ -1,0 +1,139 @@
+#include "shell/AppRoot.h"
+
+#include "browser/WebEngineDownloadWindow.h"
+#include "browser/WebEngineShared.h"
+#include "browser/frmBrowser.h"
+#include "browser/realaudio1.h"
+#include "settings/SettingsStore.h"
+#include "shell/frmMain.h"
+#include "shell/frmopen.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <memory>
+
+AppRoot::AppRoot() = default;
+
+// Whatever is still open goes before the engine's profile, which no page
+// may outlive; then the store is closed.
+AppRoot::~AppRoot() {
+    for (const QPointer<frmBrowser>& browser : std::as_const(m_browsers)) {
+        if (!browser)
+            continue;
+        auto* sub = qobject_cast<QMdiSubWindow*>(browser->parentWidget());
+        const std::unique_ptr<QWidget> gone(sub ? static_cast<QWidget*>(sub) : browser.data());
+    }
+    const QList<QWidget*> shared = {m_siteListWindow, m_audio, m_openPage, m_downloads};
+    for (QWidget* window : shared) {
+        if (!window)
+            continue;
+        auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        const std::unique_ptr<QWidget> gone(sub ? sub : window);
+    }
+    m_engine.reset();
+    SettingsStore::close();
+}
+
+void AppRoot::attachFrame(frmMain* frame) {
+    m_frame = frame;
+}
+
+frmMain* AppRoot::frame() const {
+    return m_frame;
+}
+
+frmBrowser* AppRoot::newBrowserWindow() {
+    auto* window = new frmBrowser(*this);
+    m_browsers.removeIf([](const QPointer<frmBrowser>& b) { return b.isNull(); });
+    m_browsers.append(window);
+    return window;
+}
+
+frmBrowser* AppRoot::openPage(const QString& address) {
+    frmBrowser* window = newBrowserWindow();
+    window->StartingAddress = address;
+    window->showModeless();
+    return window;
+}
+
+void AppRoot::openPageInNewWindow(const QString& address) {
+    openPage(address);
+}
+
+void AppRoot::setEngineFactory(std::function<BrowserEngine*(QWidget*)> factory) {
+    m_engineFactory = std::move(factory);
+}
+
+BrowserEngine* AppRoot::createEngine(QWidget* parent) {
+    if (m_engineFactory)
+        return m_engineFactory(parent);
+    return engineShared().createEngine(parent);
+}
+
+QMdiSubWindow* AppRoot::adoptChild(QWidget* widget) {
+    widget->setAttribute(Qt::WA_DeleteOnClose);
+    if (!m_frame)
+        return nullptr;
+    QMdiSubWindow* sub = m_frame->mdiArea()->addSubWindow(widget);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    return sub;
+}
+
+toolbar* AppRoot::siteListWindow(toolbar::Creation creation) {
+    if (!m_siteListWindow) {
+        m_siteListWindow = new toolbar(m_sites, *this);
+        // Closed, the window is gone for every later use even before it is
+        // deleted.
+        QObject::connect(m_siteListWindow, &toolbar::unloaded, m_siteListWindow,
+                         [this] { m_siteListWindow.clear(); });
+        if (creation == toolbar::Creation::Shown)
+            m_siteListWindow->showWindow();
+    }
+    return m_siteListWindow;
+}
+
+// The list's window first shows with the first recorded address, and again
+// with the first one after the user closed it: each time the list was not in
+// use, and the new window reads it from the store.
+void AppRoot::recordSite(const QString& text) {
+    if (!m_sites.isLoaded())
+        siteListWindow();
+    if (!m_sites.containsSite(text))
+        m_sites.addSite(text);
+}
+
+realaudio1* AppRoot::audioWindow() {
+    if (!m_audio) {
+        m_audio = new realaudio1(*this);
+        QObject::connect(m_audio, &realaudio1::unloaded, m_audio, [this] { m_audio.clear(); });
+    }
+    return m_audio;
+}
+
+realaudio1* AppRoot::existingAudioWindow() const {
+    return m_audio;
+}
+
+frmopen* AppRoot::existingOpenPage() const {
+    return m_openPage;
+}
+
+frmopen* AppRoot::showOpenPage() {
+    if (!m_openPage)
+        m_openPage = new frmopen(*this);
+    m_openPage->showDialog();
+    return m_openPage;
+}
+
+WebEngineDownloadWindow* AppRoot::downloadWindow() {
+    if (!m_downloads)
+        m_downloads = new WebEngineDownloadWindow(*this);
+    return m_downloads;
+}
+
+WebEngineShared& AppRoot::engineShared() {
+    if (!m_engine)
+        m_engine = std::make_unique<WebEngineShared>([this] { return downloadWindow(); });
+    return *m_engine;
+}

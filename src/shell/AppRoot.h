@@ -1,0 +1,79 @@
+#pragma once
+
+#include "browser/BrowserHost.h"
+#include "sitelist/SiteList.h"
+#include "sitelist/toolbar.h"
+
+#include <QList>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class WebEngineDownloadWindow;
+class WebEngineShared;
+class frmBrowser;
+class frmMain;
+class frmopen;
+
+// The composition root: made by the start-up procedure and kept for the
+// program's life, it owns what the program has once (the site list and its
+// window, the audio window, the Open Page dialog, the downloads window, the
+// engine's shared profile) and hands each window what it needs. Every
+// browser window is created here. A shared window is created the first time
+// it is asked for and again after the user closed it.
+class AppRoot : public BrowserHost {
+public:
+    AppRoot();
+    ~AppRoot() override;
+    AppRoot(const AppRoot&) = delete;
+    AppRoot& operator=(const AppRoot&) = delete;
+
+    // The frame whose area holds the child windows; set by the frame itself.
+    void attachFrame(frmMain* frame);
+    frmMain* frame() const;
+
+    // The one way to create a browser window; the caller sets its
+    // StartingAddress and shows it.
+    frmBrowser* newBrowserWindow();
+    // Opens a page in a new window: a new browser window at `address`,
+    // shown modeless.
+    frmBrowser* openPage(const QString& address);
+    // How new browser windows get their engine; tests give scripted ones.
+    void setEngineFactory(std::function<BrowserEngine*(QWidget* parent)> factory);
+
+    SiteList& siteList() { return m_sites; }
+    // The site list window; created when it does not exist, shown unless
+    // Hidden is asked for.
+    toolbar* siteListWindow(toolbar::Creation creation = toolbar::Creation::Shown);
+    toolbar* existingSiteListWindow() const { return m_siteListWindow; }
+
+    realaudio1* existingAudioWindow() const;
+
+    // Shows the Open Page dialog, creating it when needed; an open dialog is
+    // brought to the front with its text unchanged.
+    frmopen* showOpenPage();
+    frmopen* existingOpenPage() const;
+
+    WebEngineDownloadWindow* downloadWindow();
+    WebEngineShared& engineShared();
+
+    // BrowserHost
+    void openPageInNewWindow(const QString& address) override;
+    QMdiSubWindow* adoptChild(QWidget* widget) override;
+    BrowserEngine* createEngine(QWidget* parent) override;
+    realaudio1* audioWindow() override;
+    void recordSite(const QString& text) override;
+
+private:
+    QPointer<frmMain> m_frame;
+    SiteList m_sites;
+    QPointer<toolbar> m_siteListWindow;
+    QPointer<realaudio1> m_audio;
+    QPointer<frmopen> m_openPage;
+    QPointer<WebEngineDownloadWindow> m_downloads;
+    std::unique_ptr<WebEngineShared> m_engine;
+    std::function<BrowserEngine*(QWidget*)> m_engineFactory;
+    // Only so that no page outlives the engine profile at the end.
+    QList<QPointer<frmBrowser>> m_browsers;
+};
