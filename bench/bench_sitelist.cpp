@@ -8,7 +8,7 @@
 // with the median and the slowest of several rounds.
 
 #include "settings/SettingsStore.h"
-#include "shell/AppInfo.h"
+#include "common/AppInfo.h"
 #include "shell/AppRoot.h"
 #include "sitelist/SiteList.h"
 #include "sitelist/toolbar.h"

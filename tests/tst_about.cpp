@@ -2,7 +2,7 @@
 
 #include "FrontDoor.h"
 #include "ModalAnswer.h"
-#include "shell/AppInfo.h"
+#include "common/AppInfo.h"
 #include "shell/frmAbout.h"
 #include "shell/frmMain.h"
 

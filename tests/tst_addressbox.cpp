@@ -10,7 +10,7 @@
 #include "browser/RealAudioControl.h"
 #include "browser/realaudio1.h"
 #include "settings/SettingsStore.h"
-#include "shell/AppInfo.h"
+#include "common/AppInfo.h"
 #include "shell/frmMain.h"
 #include "sitelist/SiteList.h"
 #include "sitelist/toolbar.h"

@@ -6,7 +6,7 @@
 #include "browser/MetafileProbe.h"
 #include "browser/RealAudioControl.h"
 #include "browser/realaudio1.h"
-#include "shell/Twips.h"
+#include "common/Twips.h"
 #include "shell/frmMain.h"
 
 #include <QApplication>

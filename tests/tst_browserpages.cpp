@@ -6,7 +6,7 @@
 #include "LoopbackHttp.h"
 #include "WebEnginePageTools.h"
 #include "browser/WebEngine.h"
-#include "shell/AppInfo.h"
+#include "common/AppInfo.h"
 #include "shell/frmMain.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "FrontDoor.h"
 #include "ScriptedWindow.h"
-#include "shell/Twips.h"
+#include "common/Twips.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

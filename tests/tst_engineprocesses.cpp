@@ -8,7 +8,7 @@
 
 #include "browser/EngineSetup.h"
 #include "browser/WebEngine.h"
-#include "shell/AppInfo.h"
+#include "common/AppInfo.h"
 
 #include <QApplication>
 #include <QTest>

@@ -3,10 +3,10 @@
 
 #include "browser/frmBrowser.h"
 #include "settings/SettingsStore.h"
-#include "shell/AppInfo.h"
+#include "common/AppInfo.h"
 #include "shell/Module1.h"
 #include "shell/PlacementValue.h"
-#include "shell/Twips.h"
+#include "common/Twips.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
 

@@ -7,7 +7,7 @@
 #include "browser/PluginLauncher.h"
 #include "browser/frmBrowser.h"
 #include "settings/SettingsStore.h"
-#include "shell/AppInfo.h"
+#include "common/AppInfo.h"
 
 #include <functional>
 #include <memory>

@@ -4,7 +4,7 @@
 
 #include "browser/frmBrowser.h"
 #include "settings/SettingsStore.h"
-#include "shell/Twips.h"
+#include "common/Twips.h"
 #include "shell/frmMain.h"
 #include "sitelist/toolbar.h"
 

@@ -4,7 +4,7 @@
 #include "SiteListTools.h"
 #include "TestRoot.h"
 #include "browser/frmBrowser.h"
-#include "shell/Twips.h"
+#include "common/Twips.h"
 #include "shell/frmMain.h"
 #include "sitelist/SiteList.h"
 #include "sitelist/toolbar.h"

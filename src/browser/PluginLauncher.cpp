@@ -3,7 +3,7 @@
 #include "browser/PluginPrompts.h"
 #include "browser/WindowHost.h"
 #include "settings/SettingsStore.h"
-#include "shell/AppInfo.h"
+#include "common/AppInfo.h"
 
 #include <QProcess>
 #include <QScopeGuard>

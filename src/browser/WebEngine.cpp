@@ -3,7 +3,7 @@
 #include "browser/FindBar.h"
 #include "browser/WebEnginePage.h"
 #include "browser/WebEngineSchemes.h"
-#include "shell/AppInfo.h"
+#include "common/AppInfo.h"
 
 #include <QEvent>
 #include <QShortcut>

@@ -1,7 +1,7 @@
 #include "browser/WebEngineDownloadWindow.h"
 
 #include "browser/WindowHost.h"
-#include "shell/AppIcon.h"
+#include "common/AppIcon.h"
 
 #include <QDir>
 #include <QGridLayout>

@@ -5,8 +5,8 @@
 #include "browser/BrowserHost.h"
 #include "browser/BrowserResources.h"
 #include "browser/realaudio1.h"
-#include "shell/AppIcon.h"
-#include "shell/Twips.h"
+#include "common/AppIcon.h"
+#include "common/Twips.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -2,8 +2,8 @@
 
 #include "browser/RealAudioControl.h"
 #include "browser/WindowHost.h"
-#include "shell/AppIcon.h"
-#include "shell/Twips.h"
+#include "common/AppIcon.h"
+#include "common/Twips.h"
 
 #include <QCloseEvent>
 #include <QMdiSubWindow>

@@ -1,7 +1,7 @@
 #include "shell/Startup.h"
 
 #include "browser/EngineSetup.h"
-#include "shell/AppIcon.h"
+#include "common/AppIcon.h"
 #include "shell/CaretBlinkRule.h"
 #include "shell/Module1.h"
 #include "shell/TerminationSignals.h"

@@ -1,8 +1,8 @@
 #include "shell/frmAbout.h"
 
-#include "shell/AppIcon.h"
-#include "shell/AppInfo.h"
-#include "shell/Twips.h"
+#include "common/AppIcon.h"
+#include "common/AppInfo.h"
+#include "common/Twips.h"
 
 #include <QFrame>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
 #include "shell/frmSplash.h"
 
-#include "shell/AppIcon.h"
-#include "shell/AppInfo.h"
-#include "shell/Twips.h"
+#include "common/AppIcon.h"
+#include "common/AppInfo.h"
+#include "common/Twips.h"
 
 #include <QGuiApplication>
 #include <QIcon>

@@ -1,8 +1,8 @@
 #include "shell/frmopen.h"
 
 #include "browser/WindowHost.h"
-#include "shell/AppIcon.h"
-#include "shell/Twips.h"
+#include "common/AppIcon.h"
+#include "common/Twips.h"
 
 #include <QFileDialog>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "sitelist/SiteList.h"
 
 #include "settings/SettingsStore.h"
-#include "shell/AppInfo.h"
+#include "common/AppInfo.h"
 
 #include <optional>
 

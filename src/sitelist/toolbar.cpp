@@ -1,8 +1,8 @@
 #include "sitelist/toolbar.h"
 
 #include "browser/WindowHost.h"
-#include "shell/AppIcon.h"
-#include "shell/Twips.h"
+#include "common/AppIcon.h"
+#include "common/Twips.h"
 #include "sitelist/SiteList.h"
 
 #include <QCloseEvent>

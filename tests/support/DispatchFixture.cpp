@@ -6,7 +6,7 @@
 #include "browser/frmBrowser.h"
 #include "browser/realaudio1.h"
 #include "settings/SettingsStore.h"
-#include "shell/AppInfo.h"
+#include "common/AppInfo.h"
 
 #include <QTest>
 

@@ -3,7 +3,7 @@
 
 #include "browser/frmBrowser.h"
 #include "settings/SettingsStore.h"
-#include "shell/AppInfo.h"
+#include "common/AppInfo.h"
 #include "sitelist/SiteList.h"
 #include "sitelist/toolbar.h"
 
