@@ -5,6 +5,7 @@
 #include "BrowserWindowProbe.h"
 #include "FrontDoor.h"
 #include "ScriptedEngine.h"
+#include "TestRoot.h"
 #include "TestProfile.h"
 
 #include "browser/EngineSetup.h"

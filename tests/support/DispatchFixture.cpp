@@ -1,4 +1,5 @@
 #include "DispatchFixture.h"
+#include "TestRoot.h"
 
 #include "AudioFiles.h"
 #include "WebEnginePageTools.h"
