@@ -251,8 +251,8 @@ private slots:
         QFETCH(QStringList, expected);
         storeList(count, stored);
         frmBrowser* window = openWindow("/a");
-        QCOMPARE(toolbar::existing(), nullptr);
-        QTRY_VERIFY_WITH_TIMEOUT(toolbar::existing(), 20000);
+        QCOMPARE(testRoot().existingSiteListWindow(), nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(testRoot().existingSiteListWindow(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(idle(window), 20000);
         checkRecorded(window, address("/a"), QStringLiteral("Page A"));
         QCOMPARE(sites(), expected);
@@ -292,8 +292,8 @@ private slots:
         const QStringList sitesBefore = sites();
 
         typeAddress(window, typed);
-        QVERIFY(realaudio1::existing());
-        QCOMPARE(realaudio1::existing()->RealAudio1->source(), typed);
+        QVERIFY(testRoot().existingAudioWindow());
+        QCOMPARE(testRoot().existingAudioWindow()->RealAudio1->source(), typed);
         QTRY_VERIFY(!probe.timer()->isActive());
         QCOMPARE(probe.caption(), QStringLiteral("Real Audio"));
         QTest::qWait(300);

@@ -152,8 +152,8 @@ private slots:
         const QString a = QStringLiteral("http://a.example/");
         ScriptedWindow w(a);
         settle(w);
-        QCOMPARE(toolbar::existing(), nullptr);
-        QVERIFY(!toolbar::sites().isLoaded());
+        QCOMPARE(testRoot().existingSiteListWindow(), nullptr);
+        QVERIFY(!testRoot().siteList().isLoaded());
 
         complete(w, a, QStringLiteral("A"));
         QPointer<toolbar> first = testRoot().existingSiteListWindow();

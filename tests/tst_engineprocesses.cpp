@@ -4,6 +4,7 @@
 
 #include "BrowserFixture.h"
 #include "BrowserWindowProbe.h"
+#include "TestRoot.h"
 #include "WaitUntil.h"
 
 #include "browser/EngineSetup.h"
@@ -88,6 +89,7 @@ int main(int argc, char* argv[]) {
     EngineArguments arguments(int(withFlags.size()), withFlags.data());
     QApplication app(arguments.argc(), arguments.argv());
     QApplication::setQuitOnLastWindowClosed(false);
+    TestRoot root;
     tst_engineprocesses test;
     // The test's own options only: the engine's settings follow them.
     return QTest::qExec(&test, argc, argv);

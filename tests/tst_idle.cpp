@@ -205,6 +205,7 @@ int main(int argc, char* argv[]) {
     registerEngineSchemes();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    TestRoot root;
     IdleTest test;
     return QTest::qExec(&test, argc, argv);
 }

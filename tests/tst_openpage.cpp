@@ -180,7 +180,7 @@ void OpenPageTest::fileOpenTwiceShowsOneDialogWithItsText() {
     frmMain* frame = openFrame();
     QVERIFY(frame);
     QVERIFY(FrontDoor::chooseMenu(frame, Qt::Key_F, Qt::Key_O));
-    QPointer<frmopen> first = frmopen::existing();
+    QPointer<frmopen> first = testRoot().existingOpenPage();
     QVERIFY(first);
     QVERIFY(first->isVisible());
     // A window of its own, outside the frame.
@@ -191,7 +191,7 @@ void OpenPageTest::fileOpenTwiceShowsOneDialogWithItsText() {
     first->pgopen->setText(QStringLiteral("http://typed.example/"));
     first->showMinimized();
     QVERIFY(FrontDoor::chooseMenu(frame, Qt::Key_F, Qt::Key_O));
-    QCOMPARE(frmopen::existing(), first.data());
+    QCOMPARE(testRoot().existingOpenPage(), first.data());
     QCOMPARE(openDialogs().size(), 1);
     QVERIFY(first->isVisible());
     QVERIFY(!first->isMinimized());
@@ -200,15 +200,15 @@ void OpenPageTest::fileOpenTwiceShowsOneDialogWithItsText() {
     first->close();
     QTRY_VERIFY(!first);
     QVERIFY(FrontDoor::chooseMenu(frame, Qt::Key_F, Qt::Key_O));
-    QVERIFY(frmopen::existing());
-    QCOMPARE(frmopen::existing()->pgopen->text(), QStringLiteral("http://"));
+    QVERIFY(testRoot().existingOpenPage());
+    QCOMPARE(testRoot().existingOpenPage()->pgopen->text(), QStringLiteral("http://"));
 }
 
 void OpenPageTest::openFromFrameOpensInsideFrame() {
     frmMain* frame = openFrame();
     QVERIFY(frame);
     QVERIFY(FrontDoor::chooseMenu(frame, Qt::Key_F, Qt::Key_O));
-    frmopen* dialog = frmopen::existing();
+    frmopen* dialog = testRoot().existingOpenPage();
     QVERIFY(dialog);
     dialog->pgopen->setText(QStringLiteral("http://example.org/page"));
     QVERIFY(FrontDoor::click(dialog->btnopen));
@@ -220,7 +220,7 @@ void OpenPageTest::openFromFrameOpensInsideFrame() {
     QCOMPARE(window->StartingAddress, QStringLiteral("http://example.org/page"));
     // The frame's own table only records what its own commands opened.
     QCOMPARE(frame->browserCount(), 0);
-    QTRY_COMPARE(frmopen::existing(), nullptr);
+    QTRY_COMPARE(testRoot().existingOpenPage(), nullptr);
 }
 
 void OpenPageTest::browseCancelledKeepsText() {

@@ -61,7 +61,7 @@ void tst_openpage_engine::browsedLocalPageLoadsInTheEngine() {
     frmMain* frame = openFrame();
     QVERIFY(frame);
     QVERIFY(FrontDoor::chooseMenu(frame, Qt::Key_F, Qt::Key_O));
-    QPointer<frmopen> dialog = frmopen::existing();
+    QPointer<frmopen> dialog = testRoot().existingOpenPage();
     QVERIFY(dialog);
     QStringList filters;
     dialog->dlgCommonDialog = [&](const QString& filter) {

@@ -87,7 +87,7 @@ void TestPluginLauncher::registeredCommandRunsWithoutTheAddress() {
     const QString address = QStringLiteral("plugin://player/song");
     registerPlugin(address, command);
 
-    PluginLauncher launcher;
+    PluginLauncher launcher(nullptr, testRoot());
     recordPrompts(launcher, true);
     const int windowsBefore = browserWindows().size();
 
@@ -105,7 +105,7 @@ void TestPluginLauncher::sectionAndKeyMatchWithoutCase() {
     writeSetting(AppInfo::title(), QStringLiteral("PLUGIN"), QStringLiteral("PLUGIN://Abc"),
                  program);
 
-    PluginLauncher launcher;
+    PluginLauncher launcher(nullptr, testRoot());
     recordPrompts(launcher, false);
     launcher.lookupPlugin(QStringLiteral("plugin://abc"));
     QCOMPARE(launcher.pluginCommand, program);
@@ -129,7 +129,7 @@ void TestPluginLauncher::commandThatCannotStartChangesNothing() {
     const QString address = QStringLiteral("plugin://abc");
     registerPlugin(address, command);
 
-    PluginLauncher launcher;
+    PluginLauncher launcher(nullptr, testRoot());
     recordPrompts(launcher, true);
     const int windowsBefore = browserWindows().size();
 
@@ -172,7 +172,7 @@ void TestPluginLauncher::declinedDownloadEndsThere() {
     if (registerNone)
         registerPlugin(address, QStringLiteral("none"));
 
-    PluginLauncher launcher;
+    PluginLauncher launcher(nullptr, testRoot());
     recordPrompts(launcher, false);
     const int windowsBefore = browserWindows().size();
 
@@ -206,7 +206,7 @@ void TestPluginLauncher::acceptedDownloadOpensTheDownloadAddress() {
     QFETCH(QString, address);
     QFETCH(QString, download);
 
-    PluginLauncher launcher;
+    PluginLauncher launcher(nullptr, testRoot());
     recordPrompts(launcher, true);
     const QList<frmBrowser*> before = browserWindows();
 
@@ -225,7 +225,7 @@ void TestPluginLauncher::acceptedDownloadOpensTheDownloadAddress() {
 
 // The real boxes: found while they are open, checked, and answered.
 void TestPluginLauncher::messageBoxesHaveTheirButtonsAndNoIcon() {
-    PluginLauncher launcher;
+    PluginLauncher launcher(nullptr, testRoot());
     MessageBoxAnswers boxes({QMessageBox::Yes, QMessageBox::Ok});
     const QList<frmBrowser*> before = browserWindows();
 
@@ -243,7 +243,7 @@ void TestPluginLauncher::messageBoxesHaveTheirButtonsAndNoIcon() {
 // Yes opens an address that a page chose: a key press meant for something
 // else must not give it.
 void TestPluginLauncher::enterOnTheQuestionAnswersNo() {
-    PluginLauncher launcher;
+    PluginLauncher launcher(nullptr, testRoot());
     // The question gets Enter; a box after it would be a fault and is
     // closed so that the test ends.
     MessageBoxAnswers boxes([](QMessageBox* box, qsizetype n) {
@@ -293,8 +293,8 @@ void TestPluginLauncher::requestsWhileAskingAreDropped() {
     const QString program = m_program->write(QStringLiteral("asking"));
     QVERIFY(!program.isEmpty());
     registerPlugin(QStringLiteral("plugin://player"), program);
-    PluginLauncher first;
-    PluginLauncher second;
+    PluginLauncher first(nullptr, testRoot());
+    PluginLauncher second(nullptr, testRoot());
     QStringList firstAsked;
     QStringList secondAsked;
     auto firstPrompts = std::make_unique<AskingPrompts>(answer, &firstAsked);

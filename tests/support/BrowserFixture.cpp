@@ -65,7 +65,7 @@ QList<frmBrowser*> BrowserFixture::framedWindows() const {
 }
 
 frmBrowser* BrowserFixture::openWindow(const QString& target, bool answerYes) {
-    auto* window = new frmBrowser();
+    auto* window = new frmBrowser(testRoot());
     recordPrompts(BrowserWindowProbe(window).plugins(), answerYes);
     window->StartingAddress = resolve(target);
     window->showModeless();

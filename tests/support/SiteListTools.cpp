@@ -120,7 +120,8 @@ QStringList entries(const toolbar* list) {
 }
 
 QStringList sites() {
-    return toolbar::existing() ? entries(toolbar::existing()) : QStringList();
+    toolbar* list = testRoot().existingSiteListWindow();
+    return list ? entries(list) : QStringList();
 }
 
 void destroySharedList() {
