@@ -1,19 +1,24 @@
 // Idle CPU: the installed program's whole process tree, started as a user
 // starts it (the built `skyloft`, its first window at the home page, the
-// focus where start-up leaves it), left alone for `kQuietMs` after
-// `kWaitMs`, against bare_browser --hold in the same way. Every pairing of
-// a platform (a real X server started here, offscreen) and a locale (C,
-// whose short time format has seconds, and en_US.UTF-8) alternates the two
-// programs `runs` times; medians and ranges of CPU milliseconds.
+// focus where start-up leaves it), left alone for `kQuietMs` after a wait
+// (12 s unless told), against bare_browser --hold in the same way. Every
+// pairing of a platform (a real X server started here, offscreen) and a
+// locale (C, whose short time format has seconds, and en_US.UTF-8)
+// alternates the two programs `runs` times; medians and ranges.
 //
 // The wait covers loading the page and the 10 s after which the caret of
-// the address box stops blinking. CPU time and wake-ups come from the
-// scheduler's accounting of every thread of the tree (nanoseconds, not the
-// kernel's 10 ms ticks); `--threads` lists, for every run, the threads that
-// woke, with the process each belongs to.
+// the address box stops blinking. `--wait=SECONDS` starts the quiet period
+// later: the site list, which the first completed navigation opens, resizes
+// the browser window once, and the page's renderer reclaims the memory of
+// the old size some 15 s later, a one-time cost of start-up that a later
+// period leaves out. CPU time and wake-ups come from the scheduler's
+// accounting of every thread of the tree (nanoseconds, not the kernel's
+// 10 ms ticks); `--threads` lists, for every run, the threads that woke,
+// with the process each belongs to.
 //
 //   bench_idle [runs] [--platform=xcb|offscreen] [--locale=NAME] [--program=PATH]
-//              [--threads]     default 5 runs of each; another build of the
+//              [--threads] [--wait=SECONDS]
+//                              default 5 runs of each; another build of the
 //                              program (an older one) may stand in for it
 
 #include "BenchTools.h"
@@ -24,7 +29,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 12000;
+constexpr int kDefaultWaitMs = 12000;
 constexpr int kQuietMs = 20000;
 
 } // namespace
@@ -35,9 +40,12 @@ int main(int argc, char* argv[]) {
     QString program = QStringLiteral(SKYLOFT_EXE);
     QStringList locales{QStringLiteral("C"), QStringLiteral("en_US.UTF-8")};
     const bool listThreads = app.arguments().contains(QStringLiteral("--threads"));
+    int waitMs = kDefaultWaitMs;
     for (const QString& arg : app.arguments()) {
         if (arg.startsWith(QLatin1String("--program=")))
             program = arg.mid(10);
+        if (arg.startsWith(QLatin1String("--wait=")))
+            waitMs = std::max(0, arg.mid(7).toInt() * 1000);
         if (arg.startsWith(QLatin1String("--locale=")))
             locales = QStringList{arg.mid(9)};
     }
@@ -59,7 +67,8 @@ int main(int argc, char* argv[]) {
         for (const QString& locale : locales) {
             QList<double> cpu[2];
             QList<double> wakeups[2];
-            out << "== " << platform.name << ", LANG=" << locale << " ==\n";
+            out << "== " << platform.name << ", LANG=" << locale << ", " << kQuietMs / 1000
+                << " s from " << waitMs / 1000 << " s after the start ==\n";
             for (int i = 0; i < runs; ++i) {
                 for (int p = 0; p < 2; ++p) {
                     const Program& program = programs[p];
@@ -70,7 +79,7 @@ int main(int argc, char* argv[]) {
                     process.setStandardOutputFile(QProcess::nullDevice());
                     process.setStandardErrorFile(QProcess::nullDevice());
                     process.start(program.path, program.args);
-                    QThread::msleep(kWaitMs);
+                    QThread::msleep(waitMs);
                     const auto before = BenchTools::treeThreads(process.processId());
                     QThread::msleep(kQuietMs);
                     const QList<BenchTools::ThreadCpu> used = BenchTools::cpuBetween(
