@@ -87,6 +87,12 @@ void DispatchFixture::startTest() {
 
 void DispatchFixture::endTest() {
     BrowserFixture::endTest();
+    // A player or metafile reader of this test may have sent a request the
+    // server has not read yet (a busy event loop reads late); the windows
+    // and their players are gone now, so whatever they sent is waiting in
+    // the system. Read it here, so that it counts for this test and not
+    // for the next, which starts counting afresh.
+    server().drain();
     m_program.reset();
 }
 

@@ -31,6 +31,14 @@ QString LoopbackHttp::closedPortAddress() {
     return QStringLiteral("http://127.0.0.1:%1/").arg(port);
 }
 
+void LoopbackHttp::drain() {
+    while (m_server->waitForNewConnection(0)) {
+    }
+    for (QTcpSocket* socket : m_server->findChildren<QTcpSocket*>())
+        while (socket->state() == QAbstractSocket::ConnectedState && socket->waitForReadyRead(0)) {
+        }
+}
+
 QString LoopbackHttp::target(const QByteArray& request) {
     return QString::fromLatin1(request.split(' ').value(1));
 }

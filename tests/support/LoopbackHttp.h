@@ -26,6 +26,11 @@ public:
     // The whole head of every request received, in order.
     QList<QByteArray> requestHeads() const { return m_requests; }
 
+    // Takes in, at once, every connection and request already waiting in
+    // the system for the server, so that a request sent earlier is not
+    // read only later, when the event loop next gets round to it.
+    void drain();
+
     // An address on a loopback port that nothing listens on.
     static QString closedPortAddress();
 
