@@ -104,6 +104,9 @@ void tst_dispatchboxtext::downloadBeginReplaysNothing() {
         QCOMPARE(cancel, cancelled);
     }
     QCOMPARE(audioSource(), played);
+    // A plug-in acts once the hook has returned.
+    QTRY_COMPARE(prompts, questions);
+    QTest::qWait(100);
     QCOMPARE(prompts, questions);
 
     // A replay would bring the closed audio window back.
@@ -112,6 +115,7 @@ void tst_dispatchboxtext::downloadBeginReplaysNothing() {
     prompts.clear();
     for (int i = 0; i < 3; ++i)
         emit engine->downloadBegin();
+    QTest::qWait(100);
     QCOMPARE(testRoot().existingAudioWindow(), nullptr);
     QVERIFY(prompts.isEmpty());
     QVERIFY(engine->calls.isEmpty());

@@ -10,9 +10,12 @@
 #include "browser/realaudio1.h"
 #include "shell/frmMain.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTimer>
 
 using namespace WebEnginePageTools;
 
@@ -38,6 +41,8 @@ private slots:
     void unregisteredPluginLinkOffersTheDownload();
     void pluginLinkAnsweredInRealMessageBoxes_data();
     void pluginLinkAnsweredInRealMessageBoxes();
+    void windowClosedWhileTheOfferIsOpen_data();
+    void windowClosedWhileTheOfferIsOpen();
 };
 
 void tst_dispatchhooks::mediaLinkPlaysTheLinkAndThePageStays_data() {
@@ -242,6 +247,53 @@ void tst_dispatchhooks::pluginLinkAnsweredInRealMessageBoxes() {
     QVERIFY(click(probe.engine(), QStringLiteral("#page")));
     QVERIFY(waitLoaded(window, QStringLiteral("Page B")));
     QCOMPARE(boxAnswers.seen, boxes);
+}
+
+void tst_dispatchhooks::windowClosedWhileTheOfferIsOpen_data() {
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::newRow("then Yes") << QMessageBox::Yes;
+    QTest::newRow("then No") << QMessageBox::No;
+}
+
+// The offer is modal, yet the window that asked can still be closed (by the
+// program's end, a session's end): the open question goes with it, the
+// answer opens nothing, and the next window asks again.
+void tst_dispatchhooks::windowClosedWhileTheOfferIsOpen() {
+    QFETCH(QMessageBox::StandardButton, answer);
+    openFrame();
+    QPointer<frmBrowser> window = testRoot().openPage(address(QStringLiteral("/links")));
+    QVERIFY(waitLoaded(window, QStringLiteral("Links")));
+    BrowserWindowProbe probe(window);
+
+    QStringList seen;
+    QTimer closer;
+    closer.setInterval(20);
+    connect(&closer, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || !seen.isEmpty())
+            return;
+        seen.append(box->text());
+        QPointer<QMessageBox> open(box);
+        window->parentWidget()->close();
+        // The window goes at the next turn of the question's own loop.
+        QTimer::singleShot(100, this, [open, answer] {
+            if (open)
+                open->button(answer)->click();
+        });
+    });
+    closer.start();
+    QVERIFY(click(probe.engine(), QStringLiteral("#abc")));
+    QTRY_VERIFY_WITH_TIMEOUT(!window, loadTimeout);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTest::qWait(300);
+    closer.stop();
+    QCOMPARE(seen, QStringList{QStringLiteral("Plugin Not Found Should I download it")});
+    QVERIFY(browserWindows().isEmpty());
+    QVERIFY(!PluginLauncher::asking());
+
+    frmBrowser* next = openLoaded(QStringLiteral("/links"), QStringLiteral("Links"));
+    QVERIFY(click(BrowserWindowProbe(next).engine(), QStringLiteral("#abc")));
+    QTRY_COMPARE_WITH_TIMEOUT(prompts, QStringList{asked}, loadTimeout);
 }
 
 SKYLOFT_TEST_MAIN(tst_dispatchhooks)

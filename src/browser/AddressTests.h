@@ -2,8 +2,9 @@
 
 #include <QString>
 
-// The two address tests shared by the address box, the navigation hooks and
-// the caption rule. Both compare exactly: case matters, nothing is trimmed,
+// The two address tests, and the one decision made from them that the
+// address box, the navigation hooks, the start of a download and the caption
+// rule share. Both tests compare exactly: case matters, nothing is trimmed,
 // and the whole text counts. Where both apply, the media test comes first.
 
 // A streaming-audio address: ends in "ra", "ram" or "raw".
@@ -15,4 +16,16 @@ inline bool isMediaAddress(const QString& text) {
 // A plug-in address: begins with "plugin".
 inline bool isPluginAddress(const QString& text) {
     return text.startsWith(QLatin1String("plugin"));
+}
+
+// Where a text goes: the audio window plays a media address, the plug-in
+// launcher acts on a plug-in address, and the engine loads anything else.
+enum class AddressKind { Media, Plugin, Engine };
+
+inline AddressKind addressKind(const QString& text) {
+    if (isMediaAddress(text))
+        return AddressKind::Media;
+    if (isPluginAddress(text))
+        return AddressKind::Plugin;
+    return AddressKind::Engine;
 }

@@ -53,15 +53,27 @@ void PluginLauncher::startCommand() const {
     QProcess::startDetached(program, arguments);
 }
 
+// The boxes are modal, yet the program goes on inside them: the owner may be
+// closed, and this launcher with it. So what the offer needs after a box is
+// kept on the stack, and once the owner is gone the offer ends unanswered.
 void PluginLauncher::offerDownload(const QString& address) {
     s_asking = true;
     const auto answered = qScopeGuard([] { s_asking = false; });
-    if (!m_prompts->askYesNo(m_owner, QStringLiteral("Plugin"),
-                             QStringLiteral("Plugin Not Found Should I download it")))
+    const QPointer<QWidget> owner = m_owner;
+    const bool owned = !owner.isNull();
+    const auto ownerGone = [&owner, owned] { return owned && owner.isNull(); };
+    WindowHost& host = m_host;
+    PluginPrompts* prompts = m_prompts.get();
+
+    if (!prompts->askYesNo(owner, QStringLiteral("Plugin"),
+                           QStringLiteral("Plugin Not Found Should I download it")) ||
+        ownerGone())
         return;
     const QString download = downloadAddress(address);
-    m_prompts->tell(m_owner, AppInfo::title(), download);
-    m_host.openPageInNewWindow(download);
+    prompts->tell(owner, AppInfo::title(), download);
+    if (ownerGone())
+        return;
+    host.openPageInNewWindow(download);
 }
 
 QString PluginLauncher::downloadAddress(const QString& pluginAddress) {

@@ -299,10 +299,14 @@ void frmBrowser::timTimer_Timer() {
 
 QString frmBrowser::captionByRule() const {
     const QString text = cboAddress->currentText();
-    if (isMediaAddress(text))
+    switch (addressKind(text)) {
+    case AddressKind::Media:
         return QStringLiteral("Real Audio");
-    if (isPluginAddress(text))
+    case AddressKind::Plugin:
         return QStringLiteral("Plugin");
+    case AddressKind::Engine:
+        break;
+    }
     const QString name = m_engine->locationName();
     return name.isNull() ? text : name;
 }
@@ -345,16 +349,9 @@ void frmBrowser::cboAddress_Click() {
         return;
     timTimer->start();
     const QString text = cboAddress->currentText();
-    if (isMediaAddress(text)) {
-        playInAudioWindow();
-        return;
-    }
-    if (isPluginAddress(text)) {
-        m_plugins.lookupPlugin(text);
-        m_plugins.launchPlugin(text);
-        return;
-    }
-    m_engine->navigate(text);
+    // The window may be closed while a plug-in question is open.
+    if (!m_dispatcher.dispatch(text))
+        m_engine->navigate(text);
 }
 
 void frmBrowser::cboAddress_KeyPress(int keyAscii) {
@@ -362,44 +359,31 @@ void frmBrowser::cboAddress_KeyPress(int keyAscii) {
         cboAddress_Click();
 }
 
-void frmBrowser::playInAudioWindow() {
-    m_host.audioWindow()->play(cboAddress->currentText());
-}
-
 // The address a navigation is about to load is played or launched instead,
 // and the engine does not load it. The player gets the navigation's own
-// address: the box still shows the page that held the link.
-//
-// A page must not start the user's programs nor raise the download offer on
-// its own, so a plug-in address goes further only when the user asked for
-// it. A frame may be out of sight, so a clip starts from one only at the
-// user's asking too. Either way the engine loads neither.
-void frmBrowser::dispatchNavigation(const QString& url, bool* cancel, bool inFrame,
-                                    bool userGesture) {
-    if (isMediaAddress(url)) {
-        if (!inFrame || userGesture)
-            m_host.audioWindow()->play(url);
-        *cancel = true;
-    } else if (isPluginAddress(url)) {
-        if (userGesture) {
-            m_plugins.lookupPlugin(url);
-            // May ask the user; the window can be closed before the answer.
-            m_plugins.launchPlugin(url);
-        }
-        *cancel = true;
-    }
+// address: the box still shows the page that held the link. What a page
+// reaches without the user's asking is cancelled all the same.
+namespace {
+AddressDispatcher::Asker asker(bool userGesture, bool inFrame) {
+    if (userGesture)
+        return AddressDispatcher::Asker::User;
+    return inFrame ? AddressDispatcher::Asker::PageFrame : AddressDispatcher::Asker::Page;
 }
+} // namespace
 
 void frmBrowser::brwWebBrowser_BeforeNavigate(const QString& url, bool* cancel, bool userGesture) {
     QPointer<frmBrowser> self(this);
-    dispatchNavigation(url, cancel, false, userGesture);
+    if (m_dispatcher.dispatch(url, asker(userGesture, false)))
+        *cancel = true;
+    // The window may have been closed while the plug-in offer was open.
     if (self)
         m_admittedAddress = *cancel ? QString() : url;
 }
 
 void frmBrowser::brwWebBrowser_FrameBeforeNavigate(const QString& url, bool* cancel,
                                                    bool userGesture) {
-    dispatchNavigation(url, cancel, true, userGesture);
+    if (m_dispatcher.dispatch(url, asker(userGesture, true)))
+        *cancel = true;
 }
 
 // Only the load of the very address the box shows dispatches it again; any
@@ -407,14 +391,8 @@ void frmBrowser::brwWebBrowser_FrameBeforeNavigate(const QString& url, bool* can
 // restart a program left in the box.
 void frmBrowser::brwWebBrowser_DownloadBegin() {
     const QString text = cboAddress->currentText();
-    if (text != m_admittedAddress)
-        return;
-    if (isMediaAddress(text)) {
-        playInAudioWindow();
-    } else if (isPluginAddress(text)) {
-        m_plugins.lookupPlugin(text);
-        m_plugins.launchPlugin(text);
-    }
+    if (text == m_admittedAddress)
+        m_dispatcher.dispatch(text);
 }
 
 // Records a completed navigation: the page's address goes to the top of the

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "browser/BrowserHost.h"
-#include "browser/PluginLauncher.h"
+#include "browser/AddressDispatcher.h"
 
 #include <QString>
 #include <QWidget>
@@ -68,8 +68,6 @@ private:
     void brwWebBrowser_FrameBeforeNavigate(const QString& url, bool* cancel, bool userGesture);
     void brwWebBrowser_DownloadBegin();
     void brwWebBrowser_NavigateComplete(const QString& url);
-    void playInAudioWindow();
-    void dispatchNavigation(const QString& url, bool* cancel, bool inFrame, bool userGesture);
 
     BrowserHost& m_host;
     BrowserEngine* m_engine = nullptr;
@@ -86,7 +84,7 @@ private:
     qint16 busyFrame = 0;
     bool updatingList = false;
     // Looks up and starts plug-in programs; holds the window's pluginCommand.
-    PluginLauncher m_plugins{this, m_host};
+    AddressDispatcher m_dispatcher{this, m_host};
     // The last address the page's navigation hook let the engine load.
     QString m_admittedAddress;
 

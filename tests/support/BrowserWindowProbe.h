@@ -24,8 +24,8 @@ public:
     QTimer* timer() const { return w->timTimer; }
     int busyFrame() const { return w->busyFrame; }
     bool updatingList() const { return w->updatingList; }
-    QString pluginCommand() const { return w->m_plugins.pluginCommand; }
-    PluginLauncher& plugins() const { return w->m_plugins; }
+    QString pluginCommand() const { return w->m_dispatcher.plugins().pluginCommand; }
+    PluginLauncher& plugins() const { return w->m_dispatcher.plugins(); }
 
     QToolBar* toolbar() const { return w->tbToolBar; }
     QWidget* addressBand() const { return w->picAddress; }
