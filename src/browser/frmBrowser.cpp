@@ -4,7 +4,6 @@
 #include "browser/BrowserEngine.h"
 #include "browser/BrowserHost.h"
 #include "browser/BrowserResources.h"
-#include "browser/realaudio1.h"
 #include "common/AppIcon.h"
 #include "common/Twips.h"
 
@@ -14,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QPointer>
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QTimer>
@@ -349,7 +347,6 @@ void frmBrowser::cboAddress_Click() {
         return;
     timTimer->start();
     const QString text = cboAddress->currentText();
-    // The window may be closed while a plug-in question is open.
     if (!m_dispatcher.dispatch(text))
         m_engine->navigate(text);
 }
@@ -372,12 +369,9 @@ AddressDispatcher::Asker asker(bool userGesture, bool inFrame) {
 } // namespace
 
 void frmBrowser::brwWebBrowser_BeforeNavigate(const QString& url, bool* cancel, bool userGesture) {
-    QPointer<frmBrowser> self(this);
     if (m_dispatcher.dispatch(url, asker(userGesture, false)))
         *cancel = true;
-    // The window may have been closed while the plug-in offer was open.
-    if (self)
-        m_admittedAddress = *cancel ? QString() : url;
+    m_admittedAddress = *cancel ? QString() : url;
 }
 
 void frmBrowser::brwWebBrowser_FrameBeforeNavigate(const QString& url, bool* cancel,
