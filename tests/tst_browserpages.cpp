@@ -151,7 +151,10 @@ private slots:
         const int slowFetched = server().hits(QStringLiteral("/slow"));
         typeAddress(window, address("/slow"));
         QTRY_COMPARE_WITH_TIMEOUT(server().hits(QStringLiteral("/slow")), slowFetched + 1, 20000);
-        QCOMPARE(probe.caption(), QStringLiteral("Working..."));
+        // The request can reach the server before the window's next busy
+        // tick has shown the caption; the answer takes 1.5 s.
+        QTRY_COMPARE(probe.caption(), QStringLiteral("Working..."));
+        QVERIFY(probe.engine()->busy());
         clickToolbar(window, "Stop");
         QVERIFY(!probe.timer()->isActive());
         QVERIFY(!probe.engine()->busy());
