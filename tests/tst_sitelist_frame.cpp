@@ -1,6 +1,8 @@
 #include "TestMain.h"
 
 #include "BrowserFixture.h"
+#include "BrowserWindowProbe.h"
+#include "ScriptedEngine.h"
 #include "SiteListTools.h"
 #include "TestRoot.h"
 #include "browser/frmBrowser.h"
@@ -13,9 +15,34 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QTreeWidget>
 
 using namespace SiteListTools;
+
+namespace {
+
+// Writes down every state a sub-window passes through and every size its
+// page's view is given, from the moment it is made on.
+class LayoutLog : public QObject {
+public:
+    LayoutLog(QMdiSubWindow* sub, QWidget* view) {
+        connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                [this](Qt::WindowStates, Qt::WindowStates now) { states << now; });
+        view->installEventFilter(this);
+    }
+    QList<Qt::WindowStates> states;
+    QList<QSize> viewSizes;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            viewSizes << static_cast<QResizeEvent*>(event)->size();
+        return false;
+    }
+};
+
+} // namespace
 
 // The site list as a child window of the frame: its place, View > Toolbar,
 // and the part it plays in the frame's exit.
@@ -28,6 +55,8 @@ private slots:
 
     void windowInsideFrame();
     void joiningLeavesMaximizedBrowserAlone();
+    void firstNavigationKeepsPageSize_data();
+    void firstNavigationKeepsPageSize();
     void neverMaximized();
     void clickInListLeavesBrowserWindowsUsable();
     void openSiteOpensBrowserWindowInFrame();
@@ -92,6 +121,57 @@ void tst_sitelist_frame::joiningLeavesMaximizedBrowserAlone() {
     QCOMPARE(m_frame->mdiArea()->activeSubWindow(), browserSub);
     QCOMPARE(sub->geometry(), Twips::toPixels(300, 1080, 2370, 6495, sub));
     // Sibling widgets stack in the order of their parent's children.
+    QCOMPARE(m_frame->mdiArea()->viewport()->children().last(), sub);
+}
+
+void tst_sitelist_frame::firstNavigationKeepsPageSize_data() {
+    QTest::addColumn<bool>("realEngine");
+    QTest::newRow("scripted engine") << false;
+    QTest::newRow("real engine") << true;
+}
+
+// The first completed navigation brings the list up beside a maximized
+// browser window. That window must not be restored and maximized again on
+// the way: its page would be laid out at two sizes, and the renderer pays
+// for the second layout long after.
+void tst_sitelist_frame::firstNavigationKeepsPageSize() {
+    QFETCH(bool, realEngine);
+    QCOMPARE(testRoot().existingSiteListWindow(), nullptr);
+    ScriptedEngine* scripted = nullptr;
+    frmBrowser* browser = nullptr;
+    if (realEngine) {
+        server().route(
+            QStringLiteral("/steady"),
+            QByteArray("<html><head><title>Steady</title></head><body>page</body></html>"));
+        browser = openWindow(QStringLiteral("/steady"));
+    } else {
+        scripted = new ScriptedEngine;
+        browser = new frmBrowser(testRoot(), scripted);
+        browser->showModeless();
+    }
+    auto* browserSub = qobject_cast<QMdiSubWindow*>(browser->parentWidget());
+    QVERIFY(browserSub);
+    QVERIFY(browserSub->isMaximized());
+    QWidget* view = BrowserWindowProbe(browser).engineArea();
+    const QSize pageSize = view->size();
+    LayoutLog log(browserSub, view);
+
+    if (realEngine)
+        QVERIFY(waitLoaded(browser, QStringLiteral("Steady")));
+    else
+        emit scripted->navigateComplete(scripted->urlAnswer);
+    QTRY_VERIFY(testRoot().existingSiteListWindow());
+    QMdiSubWindow* sub = subWindowOf(testRoot().existingSiteListWindow());
+    QTRY_VERIFY(sub->isVisible());
+    QTest::qWait(50);
+
+    for (Qt::WindowStates state : log.states)
+        QVERIFY2(state & Qt::WindowMaximized, qPrintable(QStringLiteral("state %1").arg(state)));
+    QCOMPARE(log.viewSizes, QList<QSize>());
+    QCOMPARE(view->size(), pageSize);
+    QVERIFY(browserSub->isMaximized());
+    QCOMPARE(m_frame->mdiArea()->activeSubWindow(), browserSub);
+    QVERIFY(!sub->isMaximized());
     QCOMPARE(m_frame->mdiArea()->viewport()->children().last(), sub);
 }
 

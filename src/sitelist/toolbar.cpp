@@ -110,9 +110,12 @@ void toolbar::form_quit() {
     m_sites.form_quit();
 }
 
-// A sub-window activates itself when shown, and the area would then restore
-// a maximized browser window: the list joins on top and leaves the active
-// window, and its state, as they were.
+// A sub-window activates itself when shown, and on activation the area
+// restores whichever window is maximized so that it can maximize the new
+// one. The list joins on top and leaves the active window and its state as
+// they were: while it is shown the area is told not to carry the maximized
+// state over, so the browser window under it keeps its size throughout and
+// its page is never laid out a second time.
 void toolbar::showWindow() {
     auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
     QMdiArea* area = sub ? sub->mdiArea() : nullptr;
@@ -121,13 +124,12 @@ void toolbar::showWindow() {
         return;
     }
     const QPointer<QMdiSubWindow> previous = area->activeSubWindow();
-    const bool wasMaximized = previous && previous->isMaximized();
+    const bool carriedOver = !area->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     sub->show();
-    if (previous && previous != sub) {
+    if (previous && previous != sub)
         area->setActiveSubWindow(previous);
-        if (wasMaximized && !previous->isMaximized())
-            previous->showMaximized();
-    }
+    area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, !carriedOver);
     sub->raise();
 }
 
