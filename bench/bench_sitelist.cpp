@@ -56,13 +56,15 @@ void report(const char* what, const Timing& t) {
 }
 
 void storeFullList(const QString& prefix) {
-    SettingsStore::Batch batch;
+    SettingsStore& settings = root->settings();
+    SettingsStore::Batch batch(settings);
     const QString app = AppInfo::title();
     const QString section = QStringLiteral("toolbar");
-    writeSetting(app, section, QStringLiteral("count"), QString::number(SiteList::kMaxEntries));
+    settings.writeSetting(app, section, QStringLiteral("count"),
+                          QString::number(SiteList::kMaxEntries));
     for (int i = 1; i <= SiteList::kMaxEntries; ++i)
-        writeSetting(app, section, QString::number(i),
-                     QStringLiteral("https://%1%2.example.org/").arg(prefix).arg(i));
+        settings.writeSetting(app, section, QString::number(i),
+                              QStringLiteral("https://%1%2.example.org/").arg(prefix).arg(i));
     batch.commit();
 }
 
@@ -128,6 +130,5 @@ int main(int argc, char* argv[]) {
                                                        [] {}));
     std::printf("(%d of %d checks found their text)\n", hits, 3 * kRounds);
     destroyList();
-    SettingsStore::close();
     return 0;
 }

@@ -414,10 +414,11 @@ private slots:
         QTRY_VERIFY(!frame()->isVisible());
         const QString app = AppInfo::title();
         const QString section = QStringLiteral("toolbar");
-        QCOMPARE(readSetting(app, section, QStringLiteral("count")),
+        QCOMPARE(testRoot().settings().readSetting(app, section, QStringLiteral("count")),
                  QString::number(expected.size()));
         for (int n = 1; n <= expected.size(); ++n)
-            QCOMPARE(readSetting(app, section, QString::number(n)), expected.at(n - 1));
+            QCOMPARE(testRoot().settings().readSetting(app, section, QString::number(n)),
+                     expected.at(n - 1));
     }
 };
 

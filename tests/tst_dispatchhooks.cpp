@@ -289,7 +289,7 @@ void tst_dispatchhooks::windowClosedWhileTheOfferIsOpen() {
     closer.stop();
     QCOMPARE(seen, QStringList{QStringLiteral("Plugin Not Found Should I download it")});
     QVERIFY(browserWindows().isEmpty());
-    QVERIFY(!PluginLauncher::asking());
+    QVERIFY(!testRoot().pluginOfferOpen());
 
     frmBrowser* next = openLoaded(QStringLiteral("/links"), QStringLiteral("Links"));
     QVERIFY(click(BrowserWindowProbe(next).engine(), QStringLiteral("#abc")));

@@ -32,13 +32,15 @@ const QString kSection = QStringLiteral("Settings");
 const char* const kKeys[] = {"MainLeft", "MainTop", "MainWidth", "MainHeight"};
 
 QString stored(const char* key) {
-    return readSetting(kApp, kSection, QLatin1String(key), QStringLiteral("(none)"));
+    return testRoot().settings().readSetting(kApp, kSection, QLatin1String(key),
+                                             QStringLiteral("(none)"));
 }
 
 void storePlacement(const QStringList& values) {
     for (int i = 0; i < 4; ++i)
         if (!values.at(i).isNull())
-            writeSetting(kApp, kSection, QLatin1String(kKeys[i]), values.at(i));
+            testRoot().settings().writeSetting(kApp, kSection, QLatin1String(kKeys[i]),
+                                               values.at(i));
 }
 
 QRect twipsRect(double l, double t, double w, double h) { return Twips::toPixels(l, t, w, h); }
@@ -324,10 +326,11 @@ void FrameTest::exitWhileMaximizedStoresMaximizedBounds() {
 
 void FrameTest::exitRunsOnce() {
     TestProfile profile;
+    SettingsStore& store = profile.settings();
     auto frame = makeFrame();
     QSignalSpy unloaded(frame.get(), &frmMain::unloaded);
     frame->close();
-    writeSetting(kApp, kSection, QStringLiteral("MainLeft"), QStringLiteral("marker"));
+    store.writeSetting(kApp, kSection, QStringLiteral("MainLeft"), QStringLiteral("marker"));
     frame->runExitSequence(); // as aboutToQuit would after a close
     frame->close();
     QCOMPARE(unloaded.size(), 1);
@@ -522,19 +525,20 @@ void FrameTest::terminationSignalStillSaves() {
     if (exe.isEmpty())
         QSKIP("SKYLOFT_EXE not set");
     TestProfile profile;
+    SettingsStore& store = profile.settings();
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), profile.configDir());
     program.setProcessEnvironment(env);
     program.start(exe, {});
     QVERIFY(program.waitForStarted(10000));
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(SettingsStore::filePath()), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(store.filePath()), 20000);
     QTest::qWait(1500);
     ::kill(pid_t(program.processId()), SIGTERM);
     QVERIFY(program.waitForFinished(20000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
-    SettingsStore::close();
+    profile.reopenSettings();
     QVERIFY(PlacementValue::parse(stored("MainWidth")).has_value());
 }
 

@@ -15,7 +15,8 @@
 namespace {
 
 void registerPlugin(const QString& address, const QString& command) {
-    writeSetting(AppInfo::title(), QStringLiteral("Plugin"), address, command);
+    testRoot().settings().writeSetting(AppInfo::title(), QStringLiteral("Plugin"), address,
+                                       command);
 }
 
 const QString kNotFound = QStringLiteral("Plugin Not Found Should I download it");
@@ -102,8 +103,8 @@ void TestPluginLauncher::registeredCommandRunsWithoutTheAddress() {
 
 void TestPluginLauncher::sectionAndKeyMatchWithoutCase() {
     const QString program = m_program->write(QStringLiteral("case"));
-    writeSetting(AppInfo::title(), QStringLiteral("PLUGIN"), QStringLiteral("PLUGIN://Abc"),
-                 program);
+    testRoot().settings().writeSetting(AppInfo::title(), QStringLiteral("PLUGIN"),
+                                       QStringLiteral("PLUGIN://Abc"), program);
 
     PluginLauncher launcher(nullptr, testRoot());
     recordPrompts(launcher, false);
@@ -302,7 +303,7 @@ void TestPluginLauncher::requestsWhileAskingAreDropped() {
     first.setPrompts(std::move(firstPrompts));
     second.setPrompts(std::make_unique<RecordedPrompts>(false, &secondAsked));
     asking->whileAsking = [&] {
-        QVERIFY(PluginLauncher::asking());
+        QVERIFY(testRoot().pluginOfferOpen());
         for (PluginLauncher* launcher : {&first, &second}) {
             for (const QString& address :
                  {QStringLiteral("plugin://abc"), QStringLiteral("plugin://player")}) {
@@ -319,7 +320,7 @@ void TestPluginLauncher::requestsWhileAskingAreDropped() {
     QCOMPARE(firstAsked.size(), answer ? 2 : 1);
     QVERIFY(secondAsked.isEmpty());
     QCOMPARE(browserWindows().size(), windowsBefore + (answer ? 1 : 0));
-    QVERIFY(!PluginLauncher::asking());
+    QVERIFY(!testRoot().pluginOfferOpen());
     QTest::qWait(300);
     QCOMPARE(m_program->markerLines(), QStringList());
 

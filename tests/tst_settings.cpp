@@ -49,6 +49,7 @@ private slots:
     void sectionAndKeyIgnoreCase();
     void laterWriteReplaces();
     void survivesReopen();
+    void storesOnTwoFilesStayApart();
     void fileIsPrivate();
     void damagedFileIsMovedAsideAndReplaced_data();
     void damagedFileIsMovedAsideAndReplaced();
@@ -78,21 +79,23 @@ void SettingsStoreTest::roundTrip() {
     QFETCH(QString, key);
     QFETCH(QString, value);
     TestProfile profile;
-    writeSetting(kApp, QStringLiteral("Plugin"), key, value);
-    QCOMPARE(readSetting(kApp, QStringLiteral("Plugin"), key, QStringLiteral("none")), value);
-    SettingsStore::close();
-    QCOMPARE(readSetting(kApp, QStringLiteral("Plugin"), key, QStringLiteral("none")), value);
+    SettingsStore& store = profile.settings();
+    store.writeSetting(kApp, QStringLiteral("Plugin"), key, value);
+    QCOMPARE(store.readSetting(kApp, QStringLiteral("Plugin"), key, QStringLiteral("none")), value);
+    profile.reopenSettings();
+    QCOMPARE(store.readSetting(kApp, QStringLiteral("Plugin"), key, QStringLiteral("none")), value);
 }
 
 void SettingsStoreTest::missingValueGivesDefault() {
     TestProfile profile;
-    QCOMPARE(readSetting(kApp, QStringLiteral("toolbar"), QStringLiteral("count"), 0),
+    SettingsStore& store = profile.settings();
+    QCOMPARE(store.readSetting(kApp, QStringLiteral("toolbar"), QStringLiteral("count"), 0),
              QStringLiteral("0"));
-    QCOMPARE(readSetting(kApp, QStringLiteral("Plugin"), QStringLiteral("plugin:x"),
-                         QStringLiteral("none")),
+    QCOMPARE(store.readSetting(kApp, QStringLiteral("Plugin"), QStringLiteral("plugin:x"),
+                               QStringLiteral("none")),
              QStringLiteral("none"));
-    QVERIFY(readSetting(kApp, QStringLiteral("toolbar"), QStringLiteral("7")).isEmpty());
-    QCOMPARE(readSetting(kApp, QStringLiteral("Settings"), QStringLiteral("MainLeft"), -15),
+    QVERIFY(store.readSetting(kApp, QStringLiteral("toolbar"), QStringLiteral("7")).isEmpty());
+    QCOMPARE(store.readSetting(kApp, QStringLiteral("Settings"), QStringLiteral("MainLeft"), -15),
              QStringLiteral("-15"));
 }
 
@@ -117,39 +120,68 @@ void SettingsStoreTest::sectionAndKeyIgnoreCase() {
     QFETCH(QString, readKey);
     QFETCH(bool, same);
     TestProfile profile;
+    SettingsStore& store = profile.settings();
     const QString value = QStringLiteral("Value In MiXeD Case");
-    writeSetting(kApp, writeSection, writeKey, value);
-    const QString read = readSetting(kApp, readSection, readKey, QStringLiteral("none"));
+    store.writeSetting(kApp, writeSection, writeKey, value);
+    const QString read = store.readSetting(kApp, readSection, readKey, QStringLiteral("none"));
     QCOMPARE(read, same ? value : QStringLiteral("none"));
 }
 
 void SettingsStoreTest::laterWriteReplaces() {
     TestProfile profile;
-    writeSetting(kApp, QStringLiteral("toolbar"), QStringLiteral("count"), QStringLiteral("5"));
-    writeSetting(kApp, QStringLiteral("TOOLBAR"), QStringLiteral("COUNT"), QStringLiteral("3"));
-    QCOMPARE(readSetting(kApp, QStringLiteral("toolbar"), QStringLiteral("count")),
+    SettingsStore& store = profile.settings();
+    store.writeSetting(kApp, QStringLiteral("toolbar"), QStringLiteral("count"),
+                       QStringLiteral("5"));
+    store.writeSetting(kApp, QStringLiteral("TOOLBAR"), QStringLiteral("COUNT"),
+                       QStringLiteral("3"));
+    QCOMPARE(store.readSetting(kApp, QStringLiteral("toolbar"), QStringLiteral("count")),
              QStringLiteral("3"));
-    QCOMPARE(SettingsStore::entries(kApp).size(), 1);
+    QCOMPARE(store.entries(kApp).size(), 1);
 }
 
 void SettingsStoreTest::survivesReopen() {
     TestProfile profile;
-    writeSetting(kApp, QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("-15"));
-    SettingsStore::close();
-    QVERIFY(QFile::exists(SettingsStore::filePath()));
-    QCOMPARE(readSetting(kApp, QStringLiteral("Settings"), QStringLiteral("MainLeft"), 1000),
+    SettingsStore& store = profile.settings();
+    store.writeSetting(kApp, QStringLiteral("Settings"), QStringLiteral("MainLeft"),
+                       QStringLiteral("-15"));
+    profile.reopenSettings();
+    QVERIFY(QFile::exists(store.filePath()));
+    QCOMPARE(store.readSetting(kApp, QStringLiteral("Settings"), QStringLiteral("MainLeft"), 1000),
              QStringLiteral("-15"));
+}
+
+// Two stores open at once in one process, each on its own file, as the
+// program's and a command's can be: neither sees or disturbs the other.
+void SettingsStoreTest::storesOnTwoFilesStayApart() {
+    TestProfile profile;
+    SettingsStore& store = profile.settings();
+    SettingsStore other(profile.path(QStringLiteral("other/settings.sqlite")));
+    const QString section = QStringLiteral("Plugin");
+    QVERIFY(
+        store.writeSetting(kApp, section, QStringLiteral("plugin://a"), QStringLiteral("mine")));
+    QVERIFY(
+        other.writeSetting(kApp, section, QStringLiteral("plugin://a"), QStringLiteral("other")));
+    QVERIFY(
+        store.writeSetting(kApp, section, QStringLiteral("plugin://b"), QStringLiteral("mine")));
+    QCOMPARE(store.readSetting(kApp, section, QStringLiteral("plugin://a")),
+             QStringLiteral("mine"));
+    QCOMPARE(other.readSetting(kApp, section, QStringLiteral("plugin://a")),
+             QStringLiteral("other"));
+    QVERIFY(!other.find(kApp, section, QStringLiteral("plugin://b")));
+    QCOMPARE(profile.reopenSettings().entries(kApp).size(), 2);
+    QCOMPARE(other.entries(kApp).size(), 1);
 }
 
 void SettingsStoreTest::fileIsPrivate() {
     TestProfile profile;
-    writeSetting(kApp, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"));
+    SettingsStore& store = profile.settings();
+    store.writeSetting(kApp, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"));
     auto mode = [](const QString& path) {
         struct stat st {};
         return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
     };
-    QCOMPARE(mode(SettingsStore::filePath()), 0600);
-    QCOMPARE(mode(QFileInfo(SettingsStore::filePath()).absolutePath()), 0700);
+    QCOMPARE(mode(store.filePath()), 0600);
+    QCOMPARE(mode(QFileInfo(store.filePath()).absolutePath()), 0700);
 }
 
 void SettingsStoreTest::damagedFileIsMovedAsideAndReplaced_data() {
@@ -162,16 +194,17 @@ void SettingsStoreTest::damagedFileIsMovedAsideAndReplaced_data() {
 void SettingsStoreTest::damagedFileIsMovedAsideAndReplaced() {
     QFETCH(int, damage);
     TestProfile profile;
+    SettingsStore& store = profile.settings();
     // A real store with some content first, so that truncation cuts a database.
     {
-        SettingsStore::Batch batch;
+        SettingsStore::Batch batch(store);
         for (int i = 1; i <= 2000; ++i)
-            writeSetting(kApp, QStringLiteral("toolbar"), QString::number(i),
-                         QStringLiteral("http://example.test/%1/").arg(i));
+            store.writeSetting(kApp, QStringLiteral("toolbar"), QString::number(i),
+                               QStringLiteral("http://example.test/%1/").arg(i));
         QVERIFY(batch.commit());
     }
-    SettingsStore::close();
-    const QString path = SettingsStore::filePath();
+    profile.reopenSettings();
+    const QString path = store.filePath();
     QFile file(path);
     QByteArray original;
     if (damage == 1) {
@@ -191,66 +224,76 @@ void SettingsStoreTest::damagedFileIsMovedAsideAndReplaced() {
 
     // Reading gives the default and changes nothing; the first write keeps
     // the damaged file aside and starts a fresh store.
-    QCOMPARE(readSetting(kApp, QStringLiteral("toolbar"), QStringLiteral("count"), 0),
+    QCOMPARE(store.readSetting(kApp, QStringLiteral("toolbar"), QStringLiteral("count"), 0),
              QStringLiteral("0"));
     QVERIFY(damagedCopies(profile).isEmpty());
-    QVERIFY(writeSetting(kApp, QStringLiteral("toolbar"), QStringLiteral("count"),
-                         QStringLiteral("1")));
+    QVERIFY(store.writeSetting(kApp, QStringLiteral("toolbar"), QStringLiteral("count"),
+                               QStringLiteral("1")));
     const QStringList aside = damagedCopies(profile);
     QCOMPARE(aside.size(), 1);
     QFile kept(QFileInfo(path).absolutePath() + QLatin1Char('/') + aside.first());
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), original);
-    SettingsStore::close();
-    QCOMPARE(readSetting(kApp, QStringLiteral("toolbar"), QStringLiteral("count")),
+    profile.reopenSettings();
+    QCOMPARE(store.readSetting(kApp, QStringLiteral("toolbar"), QStringLiteral("count")),
              QStringLiteral("1"));
     QCOMPARE(damagedCopies(profile).size(), 1);
 }
 
 void SettingsStoreTest::batchIsOneTransaction() {
     TestProfile profile;
-    writeSetting(kApp, QStringLiteral("toolbar"), QStringLiteral("count"), QStringLiteral("old"));
+    SettingsStore& store = profile.settings();
+    store.writeSetting(kApp, QStringLiteral("toolbar"), QStringLiteral("count"),
+                       QStringLiteral("old"));
     {
-        SettingsStore::Batch batch;
-        writeSetting(kApp, QStringLiteral("toolbar"), QStringLiteral("count"), QStringLiteral("32767"));
+        SettingsStore::Batch batch(store);
+        store.writeSetting(kApp, QStringLiteral("toolbar"), QStringLiteral("count"),
+                           QStringLiteral("32767"));
         for (int i = 1; i <= 32767; ++i)
-            writeSetting(kApp, QStringLiteral("toolbar"), QString::number(i), QString::number(i));
+            store.writeSetting(kApp, QStringLiteral("toolbar"), QString::number(i),
+                               QString::number(i));
         // Not committed: everything goes.
     }
-    QCOMPARE(readSetting(kApp, QStringLiteral("toolbar"), QStringLiteral("count")),
+    QCOMPARE(store.readSetting(kApp, QStringLiteral("toolbar"), QStringLiteral("count")),
              QStringLiteral("old"));
-    QCOMPARE(readSetting(kApp, QStringLiteral("toolbar"), QStringLiteral("32767"), QStringLiteral("-")),
+    QCOMPARE(store.readSetting(kApp, QStringLiteral("toolbar"), QStringLiteral("32767"),
+                               QStringLiteral("-")),
              QStringLiteral("-"));
     {
-        SettingsStore::Batch batch;
+        SettingsStore::Batch batch(store);
         for (int i = 1; i <= 32767; ++i)
-            writeSetting(kApp, QStringLiteral("toolbar"), QString::number(i), QString::number(i));
+            store.writeSetting(kApp, QStringLiteral("toolbar"), QString::number(i),
+                               QString::number(i));
         QVERIFY(batch.commit());
     }
-    SettingsStore::close();
-    QCOMPARE(readSetting(kApp, QStringLiteral("toolbar"), QStringLiteral("32767")),
+    profile.reopenSettings();
+    QCOMPARE(store.readSetting(kApp, QStringLiteral("toolbar"), QStringLiteral("32767")),
              QStringLiteral("32767"));
-    QCOMPARE(SettingsStore::entries(kApp, QStringLiteral("TOOLBAR")).size(), 32768);
+    QCOMPARE(store.entries(kApp, QStringLiteral("TOOLBAR")).size(), 32768);
 }
 
 // A process that dies in the middle of a batch leaves the store as it was.
 void SettingsStoreTest::batchKilledMidwayLeavesOldValues() {
     TestProfile profile;
+    SettingsStore& store = profile.settings();
     for (int i = 1; i <= 3; ++i)
-        writeSetting(kApp, QStringLiteral("toolbar"), QString::number(i), QStringLiteral("old"));
-    SettingsStore::close();
+        store.writeSetting(kApp, QStringLiteral("toolbar"), QString::number(i),
+                           QStringLiteral("old"));
+    profile.reopenSettings();
     const pid_t child = ::fork();
     if (child == 0) {
-        SettingsStore::Batch batch;
+        SettingsStore::Batch batch(store);
         for (int i = 1; i <= 1000; ++i)
-            writeSetting(kApp, QStringLiteral("toolbar"), QString::number(i), QStringLiteral("new"));
+            store.writeSetting(kApp, QStringLiteral("toolbar"), QString::number(i),
+                               QStringLiteral("new"));
         ::_exit(0); // dies before the commit, as a crash would
     }
     int status = 0;
     QCOMPARE(::waitpid(child, &status, 0), child);
     for (int i = 1; i <= 3; ++i)
-        QCOMPARE(readSetting(kApp, QStringLiteral("toolbar"), QString::number(i)), QStringLiteral("old"));
-    QVERIFY(readSetting(kApp, QStringLiteral("toolbar"), QStringLiteral("4")).isEmpty());
+        QCOMPARE(store.readSetting(kApp, QStringLiteral("toolbar"), QString::number(i)),
+                 QStringLiteral("old"));
+    QVERIFY(store.readSetting(kApp, QStringLiteral("toolbar"), QStringLiteral("4")).isEmpty());
 }
 
 // Several copies of the program writing at once: none fails, every key
@@ -259,7 +302,8 @@ void SettingsStoreTest::twoProcessesShareTheStore() {
     if (settingsExe().isEmpty())
         QSKIP("skyloft-settings not given in SKYLOFT_SETTINGS_EXE");
     TestProfile profile;
-    writeSetting(kApp, QStringLiteral("shared"), QStringLiteral("seed"), QStringLiteral("1"));
+    SettingsStore& store = profile.settings();
+    store.writeSetting(kApp, QStringLiteral("shared"), QStringLiteral("seed"), QStringLiteral("1"));
     QList<QProcess*> processes;
     for (int i = 0; i < 12; ++i) {
         auto* p = new QProcess(this);
@@ -270,18 +314,20 @@ void SettingsStoreTest::twoProcessesShareTheStore() {
     }
     // This process writes meanwhile too, holding its connection open.
     for (int i = 0; i < 50; ++i)
-        writeSetting(kApp, QStringLiteral("shared"), QStringLiteral("mine"), QString::number(i));
+        store.writeSetting(kApp, QStringLiteral("shared"), QStringLiteral("mine"),
+                           QString::number(i));
     for (QProcess* p : processes) {
         QVERIFY(p->waitForFinished(20000));
         QCOMPARE(p->exitStatus(), QProcess::NormalExit);
         QCOMPARE(p->exitCode(), 0);
     }
     for (int i = 0; i < 12; i += 2)
-        QCOMPARE(readSetting(kApp, QStringLiteral("shared"), QStringLiteral("own%1").arg(i)),
+        QCOMPARE(store.readSetting(kApp, QStringLiteral("shared"), QStringLiteral("own%1").arg(i)),
                  QStringLiteral("v%1").arg(i));
-    const QString same = readSetting(kApp, QStringLiteral("shared"), QStringLiteral("same"));
+    const QString same = store.readSetting(kApp, QStringLiteral("shared"), QStringLiteral("same"));
     QVERIFY2(QStringList({"v1", "v3", "v5", "v7", "v9", "v11"}).contains(same), qPrintable(same));
-    QCOMPARE(readSetting(kApp, QStringLiteral("shared"), QStringLiteral("mine")), QStringLiteral("49"));
+    QCOMPARE(store.readSetting(kApp, QStringLiteral("shared"), QStringLiteral("mine")),
+             QStringLiteral("49"));
     qDeleteAll(processes);
 }
 
@@ -314,8 +360,11 @@ void SettingsStoreTest::command() {
 
 void SettingsStoreTest::commandListEscapes() {
     TestProfile profile;
-    writeSetting(kApp, QStringLiteral("Plugin"), QStringLiteral("plugin:\tx"), QStringLiteral("a\\b\nc"));
-    writeSetting(kApp, QStringLiteral("toolbar"), QStringLiteral("count"), QStringLiteral("0"));
+    SettingsStore& store = profile.settings();
+    store.writeSetting(kApp, QStringLiteral("Plugin"), QStringLiteral("plugin:\tx"),
+                       QStringLiteral("a\\b\nc"));
+    store.writeSetting(kApp, QStringLiteral("toolbar"), QStringLiteral("count"),
+                       QStringLiteral("0"));
     QCOMPARE(runCommand({"list", "PLUGIN"}).out, QStringLiteral("Plugin\tplugin:\\tx\ta\\\\b\\nc\n"));
     const CommandResult all = runCommand({"list"});
     QCOMPARE(all.code, 0);

@@ -40,29 +40,30 @@ void tst_settingsbulk::valuesComeBackExactly_data() {
 void tst_settingsbulk::valuesComeBackExactly() {
     QFETCH(QString, value);
     TestProfile profile;
-    SettingsStore::writeSettings(kApp, kSection,
-                                 {{QStringLiteral("k1"), value}, {QStringLiteral("k2"), value}});
+    SettingsStore& store = profile.settings();
+    store.writeSettings(kApp, kSection,
+                        {{QStringLiteral("k1"), value}, {QStringLiteral("k2"), value}});
     const QString expected = value.isNull() ? QString(QLatin1String("")) : value;
-    QCOMPARE(SettingsStore::find(kApp, kSection, QStringLiteral("k1")),
-             std::optional<QString>(expected));
-    QCOMPARE(readSetting(kApp, kSection, QStringLiteral("k2")), expected);
+    QCOMPARE(store.find(kApp, kSection, QStringLiteral("k1")), std::optional<QString>(expected));
+    QCOMPARE(store.readSetting(kApp, kSection, QStringLiteral("k2")), expected);
     // And what a single write stores reads back the same.
-    writeSetting(kApp, kSection, QStringLiteral("k3"), value);
-    QCOMPARE(readSetting(kApp, kSection, QStringLiteral("k3")), expected);
+    store.writeSetting(kApp, kSection, QStringLiteral("k3"), value);
+    QCOMPARE(store.readSetting(kApp, kSection, QStringLiteral("k3")), expected);
 }
 
 // A key stored in one case is replaced by a bulk write in another case, and
 // keeps the name it was first stored under, as with writeSetting.
 void tst_settingsbulk::keysMatchWithoutCase() {
     TestProfile profile;
-    writeSetting(kApp, kSection, QStringLiteral("Count"), QStringLiteral("1"));
-    SettingsStore::writeSettings(QStringLiteral("skyloft"), QStringLiteral("BULK"),
-                                 {{QStringLiteral("COUNT"), QStringLiteral("2")},
-                                  {QStringLiteral("Ärger"), QStringLiteral("x")}});
-    const QList<SettingsStore::Entry> entries = SettingsStore::entries(kApp, kSection);
+    SettingsStore& store = profile.settings();
+    store.writeSetting(kApp, kSection, QStringLiteral("Count"), QStringLiteral("1"));
+    store.writeSettings(QStringLiteral("skyloft"), QStringLiteral("BULK"),
+                        {{QStringLiteral("COUNT"), QStringLiteral("2")},
+                         {QStringLiteral("Ärger"), QStringLiteral("x")}});
+    const QList<SettingsStore::Entry> entries = store.entries(kApp, kSection);
     QCOMPARE(entries.size(), 2);
-    QCOMPARE(readSetting(kApp, kSection, QStringLiteral("count")), QStringLiteral("2"));
-    QCOMPARE(readSetting(kApp, kSection, QStringLiteral("äRGER")), QStringLiteral("x"));
+    QCOMPARE(store.readSetting(kApp, kSection, QStringLiteral("count")), QStringLiteral("2"));
+    QCOMPARE(store.readSetting(kApp, kSection, QStringLiteral("äRGER")), QStringLiteral("x"));
     bool sawCount = false;
     for (const SettingsStore::Entry& entry : entries)
         sawCount = sawCount || entry.key == QLatin1String("Count");
@@ -71,23 +72,24 @@ void tst_settingsbulk::keysMatchWithoutCase() {
 
 void tst_settingsbulk::laterKeyWins() {
     TestProfile profile;
-    SettingsStore::writeSettings(kApp, kSection,
-                                 {{QStringLiteral("a"), QStringLiteral("first")},
-                                  {QStringLiteral("A"), QStringLiteral("second")}});
-    QCOMPARE(readSetting(kApp, kSection, QStringLiteral("a")), QStringLiteral("second"));
+    SettingsStore& store = profile.settings();
+    store.writeSettings(kApp, kSection,
+                        {{QStringLiteral("a"), QStringLiteral("first")},
+                         {QStringLiteral("A"), QStringLiteral("second")}});
+    QCOMPARE(store.readSetting(kApp, kSection, QStringLiteral("a")), QStringLiteral("second"));
 }
 
 void tst_settingsbulk::insideBatchRollsBack() {
     TestProfile profile;
-    writeSetting(kApp, kSection, QStringLiteral("a"), QStringLiteral("old"));
+    SettingsStore& store = profile.settings();
+    store.writeSetting(kApp, kSection, QStringLiteral("a"), QStringLiteral("old"));
     {
-        SettingsStore::Batch batch;
+        SettingsStore::Batch batch(store);
         QVERIFY(batch.isOpen());
-        SettingsStore::writeSettings(kApp, kSection,
-                                     {{QStringLiteral("a"), QStringLiteral("new")}});
-        QCOMPARE(readSetting(kApp, kSection, QStringLiteral("a")), QStringLiteral("new"));
+        store.writeSettings(kApp, kSection, {{QStringLiteral("a"), QStringLiteral("new")}});
+        QCOMPARE(store.readSetting(kApp, kSection, QStringLiteral("a")), QStringLiteral("new"));
     }
-    QCOMPARE(readSetting(kApp, kSection, QStringLiteral("a")), QStringLiteral("old"));
+    QCOMPARE(store.readSetting(kApp, kSection, QStringLiteral("a")), QStringLiteral("old"));
 }
 
 void tst_settingsbulk::textWithNulIsKeptWhole_data() {
@@ -100,6 +102,7 @@ void tst_settingsbulk::textWithNulIsKeptWhole_data() {
 void tst_settingsbulk::textWithNulIsKeptWhole() {
     QFETCH(bool, bulk);
     TestProfile profile;
+    SettingsStore& store = profile.settings();
     const QString nul(QChar(0));
     const QList<std::pair<QString, QString>> keyValues{
         {QStringLiteral("a"), QStringLiteral("plain")},
@@ -108,15 +111,15 @@ void tst_settingsbulk::textWithNulIsKeptWhole() {
         {QStringLiteral("A") + nul, nul},
     };
     if (bulk) {
-        QVERIFY(SettingsStore::writeSettings(kApp, kSection, keyValues));
+        QVERIFY(store.writeSettings(kApp, kSection, keyValues));
     } else {
         for (const auto& [key, value] : keyValues)
-            QVERIFY(writeSetting(kApp, kSection, key, value));
+            QVERIFY(store.writeSetting(kApp, kSection, key, value));
     }
-    SettingsStore::close();
+    profile.reopenSettings();
     for (const auto& [key, value] : keyValues)
-        QCOMPARE(SettingsStore::find(kApp, kSection, key.toLower()), std::optional<QString>(value));
-    QCOMPARE(SettingsStore::entries(kApp, kSection).size(), 3);
+        QCOMPARE(store.find(kApp, kSection, key.toLower()), std::optional<QString>(value));
+    QCOMPARE(store.entries(kApp, kSection).size(), 3);
 }
 
 SKYLOFT_TEST_MAIN(tst_settingsbulk)

@@ -31,8 +31,12 @@ const QString kPlugin = QStringLiteral("Plugin");
 
 enum class Fault { Folder, ReadOnlyDisk, ReadOnlyFile, FullDisk };
 
+QString storePath() {
+    return testRoot().settings().filePath();
+}
+
 QString storeFolder() {
-    return QFileInfo(SettingsStore::filePath()).absolutePath();
+    return QFileInfo(storePath()).absolutePath();
 }
 
 QByteArray fileBytes(const QString& path) {
@@ -60,7 +64,8 @@ ToolRun runTool(const QStringList& args) {
 // read-only for real, which file permissions do not do for root.
 class OwnDisk {
 public:
-    explicit OwnDisk(const QString& folder) : m_folder(QFile::encodeName(folder)) {
+    OwnDisk(const TestProfile& profile, const QString& folder)
+        : m_profile(profile), m_folder(QFile::encodeName(folder)) {
         QDir().mkpath(folder);
         if (::mount("tmpfs", m_folder.constData(), "tmpfs", 0, "size=256k,mode=0700") == 0)
             m_mounted = true;
@@ -68,20 +73,20 @@ public:
             m_error = QString::fromLocal8Bit(std::strerror(errno));
     }
     ~OwnDisk() {
-        SettingsStore::close();
+        m_profile.reopenSettings();
         if (m_mounted)
             ::umount2(m_folder.constData(), MNT_DETACH);
     }
     bool mounted() const { return m_mounted; }
     QString error() const { return m_error; }
     bool makeReadOnly() {
-        SettingsStore::close();
+        m_profile.reopenSettings();
         return ::mount(nullptr, m_folder.constData(), nullptr, MS_REMOUNT | MS_RDONLY,
                        "size=256k,mode=0700") == 0;
     }
     // Takes every byte left; the store's own file keeps what it has.
     bool fill() {
-        SettingsStore::close();
+        m_profile.reopenSettings();
         QFile filler(QString::fromLocal8Bit(m_folder) + QStringLiteral("/filler"));
         if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return false;
@@ -94,6 +99,7 @@ public:
     }
 
 private:
+    const TestProfile& m_profile;
     QByteArray m_folder;
     bool m_mounted = false;
     QString m_error;
@@ -102,21 +108,21 @@ private:
 // Brings the store into the fault. Skips when this machine cannot make it.
 class FaultSetUp {
 public:
-    explicit FaultSetUp(Fault fault) : m_fault(fault) {}
+    FaultSetUp(const TestProfile& profile, Fault fault) : m_profile(profile), m_fault(fault) {}
     // Call with the store holding what the test needs; false means skip.
     bool begin(QString* why) {
-        SettingsStore::close();
+        m_profile.reopenSettings();
         switch (m_fault) {
         case Fault::Folder:
-            QFile::remove(SettingsStore::filePath());
-            return QDir().mkpath(SettingsStore::filePath());
+            QFile::remove(storePath());
+            return QDir().mkpath(storePath());
         case Fault::ReadOnlyFile:
             if (::geteuid() == 0) {
                 *why = QStringLiteral("permissions do not stop root; the read-only disk "
                                       "row covers this as root");
                 return false;
             }
-            QFile::setPermissions(SettingsStore::filePath(), QFile::ReadOwner);
+            QFile::setPermissions(storePath(), QFile::ReadOwner);
             QFile::setPermissions(storeFolder(), QFile::ReadOwner | QFile::ExeOwner);
             return true;
         case Fault::ReadOnlyDisk:
@@ -130,7 +136,7 @@ public:
     bool prepare(QString* why) {
         if (m_fault != Fault::ReadOnlyDisk && m_fault != Fault::FullDisk)
             return true;
-        m_disk = std::make_unique<OwnDisk>(storeFolder());
+        m_disk = std::make_unique<OwnDisk>(m_profile, storeFolder());
         if (!m_disk->mounted()) {
             *why = QStringLiteral("cannot mount a tmpfs of our own (%1); run as root to "
                                   "test a read-only or full disk")
@@ -143,11 +149,12 @@ public:
         if (m_fault == Fault::ReadOnlyFile) {
             QFile::setPermissions(storeFolder(),
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            QFile::setPermissions(SettingsStore::filePath(), QFile::ReadOwner | QFile::WriteOwner);
+            QFile::setPermissions(storePath(), QFile::ReadOwner | QFile::WriteOwner);
         }
     }
 
 private:
+    const TestProfile& m_profile;
     Fault m_fault;
     std::unique_ptr<OwnDisk> m_disk;
 };
@@ -208,12 +215,13 @@ void tst_settingsfaults::initTestCase() {
 void tst_settingsfaults::setNeverClaimsAValueItDidNotStore() {
     QFETCH(Fault, fault);
     TestProfile profile;
-    FaultSetUp setUp(fault);
+    SettingsStore& store = profile.settings();
+    FaultSetUp setUp(profile, fault);
     SKYLOFT_PREPARE_FAULT(setUp);
     QCOMPARE(runTool({"set", "Plugin", "plugin://a", "old"}).code, 0);
     SKYLOFT_BEGIN_FAULT(setUp);
     const bool readable = fault != Fault::Folder;
-    const QByteArray before = readable ? fileBytes(SettingsStore::filePath()) : QByteArray();
+    const QByteArray before = readable ? fileBytes(store.filePath()) : QByteArray();
 
     for (const QString& key : {QStringLiteral("plugin://a"), QStringLiteral("plugin://new")}) {
         const ToolRun set = runTool({"set", "Plugin", key, "xterm"});
@@ -229,7 +237,7 @@ void tst_settingsfaults::setNeverClaimsAValueItDidNotStore() {
         QCOMPARE(old.code, 0);
         QCOMPARE(old.out, QStringLiteral("old\n"));
         QCOMPARE(fresh.code, 1);
-        QCOMPARE(fileBytes(SettingsStore::filePath()), before);
+        QCOMPARE(fileBytes(store.filePath()), before);
     } else {
         QCOMPARE(old.code, 3);
         QCOMPARE(fresh.code, 3);
@@ -254,7 +262,8 @@ void tst_settingsfaults::getTellsUnreadableFromNotSet() {
     QFETCH(int, getCode);
     QFETCH(int, getWithDefaultCode);
     TestProfile profile;
-    const QString path = SettingsStore::filePath();
+    SettingsStore& store = profile.settings();
+    const QString path = store.filePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
     if (content.isNull()) {
         QVERIFY(QDir().mkpath(path));
@@ -286,6 +295,7 @@ void tst_settingsfaults::getTellsUnreadableFromNotSet() {
 
 void tst_settingsfaults::readCommandsCreateNothing() {
     TestProfile profile;
+    SettingsStore& store = profile.settings();
     const QString folder = storeFolder();
     QVERIFY(!QFileInfo::exists(folder));
     QCOMPARE(runTool({"get", "Plugin", "plugin://x"}).code, 1);
@@ -297,11 +307,11 @@ void tst_settingsfaults::readCommandsCreateNothing() {
     // Reading an existing store leaves no file beside it either.
     QCOMPARE(runTool({"set", "Plugin", "plugin://x", "xterm"}).code, 0);
     const QStringList files = QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
-    const QByteArray bytes = fileBytes(SettingsStore::filePath());
+    const QByteArray bytes = fileBytes(store.filePath());
     QCOMPARE(runTool({"get", "Plugin", "plugin://x"}).out, QStringLiteral("xterm\n"));
     QCOMPARE(runTool({"list"}).code, 0);
     QCOMPARE(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), files);
-    QCOMPARE(fileBytes(SettingsStore::filePath()), bytes);
+    QCOMPARE(fileBytes(store.filePath()), bytes);
 }
 
 // The frame still opens where the user left it, with their site list and
@@ -310,7 +320,8 @@ void tst_settingsfaults::readCommandsCreateNothing() {
 void tst_settingsfaults::frameReadsWhatItCanAndSaysSavingFails() {
     QFETCH(Fault, fault);
     TestProfile profile;
-    FaultSetUp setUp(fault);
+    SettingsStore& store = profile.settings();
+    FaultSetUp setUp(profile, fault);
     SKYLOFT_PREPARE_FAULT(setUp);
     const bool readable = fault != Fault::Folder;
     const QStringList sites{QStringLiteral("http://one.test/"), QStringLiteral("http://two.test/")};
@@ -319,15 +330,15 @@ void tst_settingsfaults::frameReadsWhatItCanAndSaysSavingFails() {
                                          {"MainTop", "750"},
                                          {"MainWidth", "9000"},
                                          {"MainHeight", "7500"}})
-            QVERIFY(writeSetting(kApp, QStringLiteral("Settings"), QLatin1String(key),
-                                 QLatin1String(value)));
+            QVERIFY(store.writeSetting(kApp, QStringLiteral("Settings"), QLatin1String(key),
+                                       QLatin1String(value)));
         SiteListTools::storeList(sites);
-        QVERIFY(writeSetting(kApp, kPlugin, QStringLiteral("plugin://chess"),
-                             QStringLiteral("xboard")));
+        QVERIFY(store.writeSetting(kApp, kPlugin, QStringLiteral("plugin://chess"),
+                                   QStringLiteral("xboard")));
     }
-    SettingsStore::close();
+    profile.reopenSettings();
     SKYLOFT_BEGIN_FAULT(setUp);
-    const QByteArray before = readable ? fileBytes(SettingsStore::filePath()) : QByteArray();
+    const QByteArray before = readable ? fileBytes(store.filePath()) : QByteArray();
 
     {
         testRoot().setEngineFactory([](QWidget*) { return new ScriptedEngine; });
@@ -341,32 +352,33 @@ void tst_settingsfaults::frameReadsWhatItCanAndSaysSavingFails() {
         QCOMPARE(status->text().count(QLatin1Char('\n')), 0);
         if (readable) {
             QTRY_COMPARE(frame->frameGeometry(), Twips::toPixels(1500, 750, 9000, 7500));
-            QCOMPARE(readSetting(kApp, kPlugin, QStringLiteral("PLUGIN://chess"),
-                                 QStringLiteral("none")),
+            QCOMPARE(store.readSetting(kApp, kPlugin, QStringLiteral("PLUGIN://chess"),
+                                       QStringLiteral("none")),
                      QStringLiteral("xboard"));
             QCOMPARE(SiteListTools::entries(testRoot().siteListWindow()), sites);
         }
         // Work of this run reads back for the rest of the run.
         const QString said = status->text();
         testRoot().siteListWindow()->addSite(QStringLiteral("http://three.test/"));
-        QVERIFY(!writeSetting(kApp, QStringLiteral("toolbar"), QStringLiteral("count"),
-                              QStringLiteral("7")));
-        QCOMPARE(readSetting(kApp, QStringLiteral("TOOLBAR"), QStringLiteral("Count")),
+        QVERIFY(!store.writeSetting(kApp, QStringLiteral("toolbar"), QStringLiteral("count"),
+                                    QStringLiteral("7")));
+        QCOMPARE(store.readSetting(kApp, QStringLiteral("TOOLBAR"), QStringLiteral("Count")),
                  QStringLiteral("7"));
         QCOMPARE(status->text(), said); // said once
         frame->close();
         SiteListTools::destroySharedList();
         SiteListTools::destroyBrowserWindows();
     }
-    SettingsStore::close();
+    profile.reopenSettings();
     if (readable)
-        QCOMPARE(fileBytes(SettingsStore::filePath()), before);
+        QCOMPARE(fileBytes(store.filePath()), before);
     else
-        QVERIFY(QFileInfo(SettingsStore::filePath()).isDir());
+        QVERIFY(QFileInfo(store.filePath()).isDir());
 }
 
 void tst_settingsfaults::frameWithAWritableStoreSaysNothing() {
     TestProfile profile;
+    SettingsStore& store = profile.settings();
     {
         testRoot().setEngineFactory([](QWidget*) { return new ScriptedEngine; });
         auto frame = std::make_unique<frmMain>(testRoot());
@@ -378,9 +390,9 @@ void tst_settingsfaults::frameWithAWritableStoreSaysNothing() {
         SiteListTools::destroySharedList();
         SiteListTools::destroyBrowserWindows();
     }
-    SettingsStore::close();
+    profile.reopenSettings();
     // And the exit saved the placement.
-    QVERIFY(SettingsStore::find(kApp, QStringLiteral("Settings"), QStringLiteral("MainLeft")));
+    QVERIFY(store.find(kApp, QStringLiteral("Settings"), QStringLiteral("MainLeft")));
 }
 
 SKYLOFT_TEST_MAIN(tst_settingsfaults)

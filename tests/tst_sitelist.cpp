@@ -266,7 +266,7 @@ void tst_sitelist::killDuringSaveLeavesOneWholeList() {
     if (!childStore.isEmpty()) {
         // The child: save a full list of new entries over the stored one.
         qputenv("XDG_CONFIG_HOME", childStore);
-        SettingsStore::close();
+        testRoot().settings() = SettingsStore(SettingsStore::defaultPath());
         toolbar* list = testRoot().siteListWindow(toolbar::Creation::Hidden);
         for (int i = 1; i <= SiteList::kMaxEntries; ++i)
             list->addSite(QStringLiteral("new%1").arg(i));
@@ -284,7 +284,7 @@ void tst_sitelist::killDuringSaveLeavesOneWholeList() {
         old.append(QStringLiteral("old%1").arg(i));
     // A count of -1 makes the child start empty with the old keys stored.
     storeList(QStringLiteral("-1"), old);
-    SettingsStore::close();
+    profile.reopenSettings();
 
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -310,7 +310,7 @@ void tst_sitelist::killDuringSaveLeavesOneWholeList() {
         QCOMPARE(count, QStringLiteral("-1"));
     }
     const QList<SettingsStore::Entry> keys =
-        SettingsStore::entries(QStringLiteral("SKYLOFT"), QStringLiteral("toolbar"));
+        profile.settings().entries(QStringLiteral("SKYLOFT"), QStringLiteral("toolbar"));
     QCOMPARE(keys.size(), expected.size() + 1);
     for (const SettingsStore::Entry& entry : keys) {
         if (entry.key != QLatin1String("count"))

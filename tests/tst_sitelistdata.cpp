@@ -1,5 +1,6 @@
 #include "SiteListTools.h"
 #include "TestProfile.h"
+#include "TestRoot.h"
 #include "sitelist/SiteList.h"
 
 #include <QCoreApplication>
@@ -45,7 +46,7 @@ void tst_sitelistdata::duplicatePass_data() {
 void tst_sitelistdata::duplicatePass() {
     QFETCH(QStringList, before);
     QFETCH(QStringList, after);
-    SiteList list;
+    SiteList list(testRoot().settings());
     fill(list, before);
     list.duplicatePass();
     QCOMPARE(list.entries(), after);
@@ -73,7 +74,7 @@ void tst_sitelistdata::removeSite() {
     QFETCH(QString, text);
     QFETCH(int, position);
     QFETCH(QStringList, after);
-    SiteList list;
+    SiteList list(testRoot().settings());
     fill(list, before);
     QSignalSpy removed(&list, &SiteList::siteRemoved);
     QCOMPARE(list.removeSite(text), position);
@@ -95,7 +96,7 @@ void tst_sitelistdata::load() {
     TestProfile profile;
     storeList(count, keys);
 
-    SiteList list;
+    SiteList list(testRoot().settings());
     QVERIFY(!list.isLoaded());
     list.load();
     QVERIFY(list.isLoaded());
@@ -116,7 +117,7 @@ void tst_sitelistdata::load() {
 void tst_sitelistdata::boundOf16Bits() {
     TestProfile profile;
     storeList(QStringLiteral("32767"), letters("xy"));
-    SiteList list;
+    SiteList list(testRoot().settings());
     list.load();
     QCOMPARE(list.siteCount(), SiteList::kMaxEntries);
     QCOMPARE(list.siteText(1), QStringLiteral("x"));
@@ -151,7 +152,7 @@ void tst_sitelistdata::boundOf16Bits() {
 void tst_sitelistdata::formQuitLoadsAListNotInUse() {
     TestProfile profile;
     storeList(letters("aba"));
-    SiteList list;
+    SiteList list(testRoot().settings());
     list.form_quit();
     QVERIFY(list.isLoaded());
     QCOMPARE(list.entries(), letters("ba"));
@@ -168,7 +169,7 @@ void tst_sitelistdata::formQuitLoadsAListNotInUse() {
 void tst_sitelistdata::discardForgetsUnsavedEntries() {
     TestProfile profile;
     storeList(letters("ab"));
-    SiteList list;
+    SiteList list(testRoot().settings());
     list.load();
     list.addSite(QStringLiteral("c"));
     QSignalSpy reset(&list, &SiteList::entriesReset);
@@ -184,8 +185,10 @@ void tst_sitelistdata::discardForgetsUnsavedEntries() {
 
 int main(int argc, char* argv[]) {
     TestProfile::prepareProcess();
-    // No widget and no window system: the list stands on its own.
+    // No widget and no window system: the list stands on its own. The root
+    // is there for the settings store that the profiles replace.
     QCoreApplication app(argc, argv);
+    TestRoot root;
     tst_sitelistdata test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,25 +1,18 @@
 #include "browser/PluginLauncher.h"
 
+#include "browser/BrowserHost.h"
 #include "browser/PluginPrompts.h"
-#include "browser/WindowHost.h"
-#include "settings/SettingsStore.h"
 #include "common/AppInfo.h"
+#include "settings/SettingsStore.h"
 
 #include <QProcess>
 #include <QScopeGuard>
 
 namespace {
 const QString kNone = QStringLiteral("none");
-// The offer's boxes are modal, but events go on inside them: a page that
-// keeps asking would stack one question on another.
-bool s_asking = false;
 } // namespace
 
-bool PluginLauncher::asking() {
-    return s_asking;
-}
-
-PluginLauncher::PluginLauncher(QWidget* owner, WindowHost& host)
+PluginLauncher::PluginLauncher(QWidget* owner, BrowserHost& host)
     : pluginCommand(), m_owner(owner), m_host(host), m_prompts(std::make_unique<PluginPrompts>()) {}
 
 PluginLauncher::~PluginLauncher() = default;
@@ -29,11 +22,12 @@ void PluginLauncher::setPrompts(std::unique_ptr<PluginPrompts> prompts) {
 }
 
 void PluginLauncher::lookupPlugin(const QString& address) {
-    pluginCommand = readSetting(AppInfo::title(), QStringLiteral("Plugin"), address, kNone);
+    pluginCommand =
+        m_host.settings().readSetting(AppInfo::title(), QStringLiteral("Plugin"), address, kNone);
 }
 
 void PluginLauncher::launchPlugin(const QString& address) {
-    if (s_asking)
+    if (m_host.pluginOfferOpen())
         return;
     if (pluginCommand != kNone)
         startCommand();
@@ -57,12 +51,12 @@ void PluginLauncher::startCommand() const {
 // closed, and this launcher with it. So what the offer needs after a box is
 // kept on the stack, and once the owner is gone the offer ends unanswered.
 void PluginLauncher::offerDownload(const QString& address) {
-    s_asking = true;
-    const auto answered = qScopeGuard([] { s_asking = false; });
+    BrowserHost& host = m_host;
+    host.setPluginOfferOpen(true);
+    const auto answered = qScopeGuard([&host] { host.setPluginOfferOpen(false); });
     const QPointer<QWidget> owner = m_owner;
     const bool owned = !owner.isNull();
     const auto ownerGone = [&owner, owned] { return owned && owner.isNull(); };
-    WindowHost& host = m_host;
     PluginPrompts* prompts = m_prompts.get();
 
     if (!prompts->askYesNo(owner, QStringLiteral("Plugin"),

@@ -6,8 +6,8 @@
 
 #include <memory>
 
+class BrowserHost;
 class PluginPrompts;
-class WindowHost;
 
 // Acts on plug-in addresses for one browser window: looks up the program the
 // user's settings register for an address and starts it, or, when none is
@@ -16,8 +16,9 @@ class WindowHost;
 class PluginLauncher {
 public:
     // `owner` is the window the message boxes belong to; it may be null.
-    // The download address opens through `host`.
-    PluginLauncher(QWidget* owner, WindowHost& host);
+    // The programs are looked up in the host's settings, and the download
+    // address opens through `host`.
+    PluginLauncher(QWidget* owner, BrowserHost& host);
     ~PluginLauncher();
     PluginLauncher(const PluginLauncher&) = delete;
     PluginLauncher& operator=(const PluginLauncher&) = delete;
@@ -31,11 +32,8 @@ public:
 
     // Starts pluginCommand, or offers the download when it is exactly "none".
     // The address is never handed to the started program. While any
-    // launcher's offer is open, this does nothing at all.
+    // launcher's offer is open (the host knows), this does nothing at all.
     void launchPlugin(const QString& address);
-
-    // Whether a download offer is open, in any window.
-    static bool asking();
 
     // "http://" + the address without its first nine characters + ".exe".
     static QString downloadAddress(const QString& pluginAddress);
@@ -48,6 +46,6 @@ private:
     void offerDownload(const QString& address);
 
     QPointer<QWidget> m_owner;
-    WindowHost& m_host;
+    BrowserHost& m_host;
     std::unique_ptr<PluginPrompts> m_prompts;
 };

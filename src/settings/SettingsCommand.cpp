@@ -36,15 +36,16 @@ int usage(QTextStream& err) {
 } // namespace
 
 int runSettingsCommand(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+    SettingsStore store;
     const QString verb = arguments.value(0);
     const qsizetype n = arguments.size();
     if (verb == QLatin1String("get") && (n == 3 || n == 4)) {
-        const auto found = SettingsStore::find(kApplication, arguments[1], arguments[2]);
+        const auto found = store.find(kApplication, arguments[1], arguments[2]);
         // A default stands for a value never set, not for a store that
         // cannot be read.
-        if (!found && !SettingsStore::readProblem().isEmpty())
+        if (!found && !store.readProblem().isEmpty())
             return storeProblem(err, QStringLiteral("cannot read the settings"),
-                                SettingsStore::readProblem());
+                                store.readProblem());
         if (!found && n == 3)
             return kNotSet;
         out << found.value_or(n == 4 ? arguments[3] : QString()) << '\n';
@@ -52,16 +53,16 @@ int runSettingsCommand(const QStringList& arguments, QTextStream& out, QTextStre
         return 0;
     }
     if (verb == QLatin1String("set") && n == 4) {
-        if (!writeSetting(kApplication, arguments[1], arguments[2], arguments[3]))
+        if (!store.writeSetting(kApplication, arguments[1], arguments[2], arguments[3]))
             return storeProblem(err, QStringLiteral("the value was not stored"),
-                                SettingsStore::writeProblem());
+                                store.writeProblem());
         return 0;
     }
     if (verb == QLatin1String("list") && (n == 1 || n == 2)) {
-        const auto all = SettingsStore::entries(kApplication, n == 2 ? arguments[1] : QString());
-        if (!SettingsStore::readProblem().isEmpty())
+        const auto all = store.entries(kApplication, n == 2 ? arguments[1] : QString());
+        if (!store.readProblem().isEmpty())
             return storeProblem(err, QStringLiteral("cannot read the settings"),
-                                SettingsStore::readProblem());
+                                store.readProblem());
         for (const SettingsStore::Entry& e : all)
             out << escaped(e.section) << '\t' << escaped(e.key) << '\t' << escaped(e.value) << '\n';
         out.flush();

@@ -12,7 +12,6 @@
 
 namespace {
 
-const QString kConnection = QStringLiteral("skyloft-settings");
 const QString kBusy = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
 
 // SQLite's primary result codes that the store tells apart.
@@ -77,7 +76,12 @@ QString notNull(const QString& text) {
 
 } // namespace
 
-SettingsDatabase::SettingsDatabase(QString path) : m_path(std::move(path)) {}
+// Qt keeps connections by name for the whole process: each store object has
+// its own, so that two of them (the program's and a command's, in a test)
+// never close each other's.
+SettingsDatabase::SettingsDatabase(QString path)
+    : m_path(std::move(path)),
+      m_connection(QStringLiteral("skyloft-settings-%1").arg(quintptr(this), 0, 16)) {}
 
 SettingsDatabase::~SettingsDatabase() {
     if (m_inTransaction)
@@ -343,7 +347,7 @@ bool SettingsDatabase::openForWriting() {
 bool SettingsDatabase::connect(const QString& name, const QString& options) {
     disconnect();
     m_damaged = false;
-    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     m_db.setDatabaseName(name);
     m_db.setConnectOptions(options);
     if (!m_db.open())
@@ -426,7 +430,7 @@ void SettingsDatabase::disconnect() {
     m_read = QSqlQuery();
     m_write = QSqlQuery();
     m_db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(kConnection);
+    QSqlDatabase::removeDatabase(m_connection);
     m_mode = Mode::Closed;
     m_hasTable = false;
 }

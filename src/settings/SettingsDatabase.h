@@ -70,6 +70,7 @@ private:
                   const QString& value);
 
     QString m_path;
+    QString m_connection;
     QSqlDatabase m_db;
     QSqlQuery m_read;
     QSqlQuery m_write;

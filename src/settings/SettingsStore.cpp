@@ -2,7 +2,6 @@
 
 #include "settings/SettingsDatabase.h"
 
-#include <QCoreApplication>
 #include <QHash>
 #include <QMap>
 #include <QStandardPaths>
@@ -36,14 +35,18 @@ QString notNull(const QString& text) {
     return text.isNull() ? QString(QLatin1String("")) : text;
 }
 
-std::function<void(const QString&)>& problemHandler() {
-    static std::function<void(const QString&)> handler;
-    return handler;
-}
+} // namespace
 
-class Store {
+// One store's state: its file, and what this run wrote that did not reach it.
+class SettingsStore::Data {
 public:
-    Store() : m_db(SettingsStore::filePath()) {}
+    explicit Data(QString path) : m_path(std::move(path)), m_db(m_path) {}
+
+    const QString& path() const { return m_path; }
+
+    void setProblemHandler(std::function<void(const QString&)> handler) {
+        m_problemHandler = std::move(handler);
+    }
 
     std::optional<QString> read(const QString& app, const QString& section, const QString& key) {
         const Address at = addressOf(app, section, key);
@@ -57,12 +60,12 @@ public:
         return std::nullopt;
     }
 
-    QList<SettingsStore::Entry> list(const QString& app, const QString& section) {
+    QList<Entry> list(const QString& app, const QString& section) {
         const QString foldedApp = fold(app);
         const QString foldedSection = section.isNull() ? QString() : fold(section);
         const auto rows = m_db.list(foldedApp, foldedSection);
         m_readProblem = rows ? QString() : m_db.problem();
-        QList<SettingsStore::Entry> result;
+        QList<Entry> result;
         if (m_unsaved.isEmpty()) {
             if (rows)
                 for (const SettingsDatabase::Row& row : *rows)
@@ -70,7 +73,7 @@ public:
             return result;
         }
         // This run's unsaved writes take the place of what the disk holds.
-        QMap<std::pair<QString, QString>, SettingsStore::Entry> merged;
+        QMap<std::pair<QString, QString>, Entry> merged;
         if (rows)
             for (const SettingsDatabase::Row& row : *rows)
                 merged.insert({fold(row.section), fold(row.key)},
@@ -91,7 +94,7 @@ public:
     bool write(const QString& app, const QString& section, const QString& key,
                const QString& value) {
         const Address at = addressOf(app, section, key);
-        const SettingsStore::Entry entry{section, key, notNull(value)};
+        const Entry entry{section, key, notNull(value)};
         if (m_depth > 0) {
             m_batch.append({at, entry});
             m_batchFailed = m_batchFailed ||
@@ -181,7 +184,7 @@ public:
 private:
     // Kept for the rest of the run, so that what the program wrote reads back
     // as it wrote it; the first name given to a key stays, as on the disk.
-    void hold(const Address& at, const SettingsStore::Entry& entry) {
+    void hold(const Address& at, const Entry& entry) {
         auto it = m_unsaved.find(at);
         if (it == m_unsaved.end())
             m_unsaved.insert(at, entry);
@@ -191,107 +194,94 @@ private:
 
     void report() {
         m_writeProblem = m_db.problem();
-        if (problemHandler())
-            problemHandler()(m_writeProblem);
+        if (m_problemHandler)
+            m_problemHandler(m_writeProblem);
     }
 
+    QString m_path;
     SettingsDatabase m_db;
-    QHash<Address, SettingsStore::Entry> m_unsaved;
-    QList<std::pair<Address, SettingsStore::Entry>> m_batch;
+    QHash<Address, Entry> m_unsaved;
+    QList<std::pair<Address, Entry>> m_batch;
     int m_depth = 0;
     bool m_batchFailed = false;
     QString m_readProblem;
     QString m_writeProblem;
+    std::function<void(const QString&)> m_problemHandler;
 };
 
-std::unique_ptr<Store>& slot() {
-    static std::unique_ptr<Store> store;
-    return store;
-}
+SettingsStore::SettingsStore(QString path) : m_data(std::make_unique<Data>(std::move(path))) {}
 
-Store& store() {
-    auto& s = slot();
-    if (!s) {
-        s = std::make_unique<Store>();
-        // The SQL driver must go before the application object does; a
-        // static destructor would run too late.
-        qAddPostRoutine(SettingsStore::close);
-    }
-    return *s;
-}
+SettingsStore::~SettingsStore() = default;
+SettingsStore::SettingsStore(SettingsStore&&) noexcept = default;
+SettingsStore& SettingsStore::operator=(SettingsStore&&) noexcept = default;
 
-} // namespace
-
-QString readSetting(const QString& application, const QString& section, const QString& key,
-                    const QString& defaultValue) {
-    return store().read(application, section, key).value_or(defaultValue);
-}
-
-QString readSetting(const QString& application, const QString& section, const QString& key,
-                    int defaultValue) {
-    return store().read(application, section, key).value_or(QString::number(defaultValue));
-}
-
-bool writeSetting(const QString& application, const QString& section, const QString& key,
-                  const QString& value) {
-    return store().write(application, section, key, value);
-}
-
-namespace SettingsStore {
-
-bool writeSettings(const QString& application, const QString& section,
-                   const QList<std::pair<QString, QString>>& keyValues) {
-    return store().writeMany(application, section, keyValues);
-}
-
-std::optional<QString> find(const QString& application, const QString& section,
-                            const QString& key) {
-    return store().read(application, section, key);
-}
-
-QList<Entry> entries(const QString& application, const QString& section) {
-    return store().list(application, section);
-}
-
-QString readProblem() {
-    return store().readProblem();
-}
-
-QString writeProblem() {
-    return store().writeProblem();
-}
-
-bool checkWritable() {
-    return store().checkWritable();
-}
-
-void setProblemHandler(std::function<void(const QString&)> handler) {
-    problemHandler() = std::move(handler);
-}
-
-QString filePath() {
+QString SettingsStore::defaultPath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/SKYLOFT/settings.sqlite");
 }
 
-void close() {
-    slot().reset();
+QString SettingsStore::filePath() const {
+    return m_data->path();
 }
 
-Batch::Batch() : m_open(true) {
-    store().begin();
+QString SettingsStore::readSetting(const QString& application, const QString& section,
+                                   const QString& key, const QString& defaultValue) {
+    return m_data->read(application, section, key).value_or(defaultValue);
 }
 
-Batch::~Batch() {
+QString SettingsStore::readSetting(const QString& application, const QString& section,
+                                   const QString& key, int defaultValue) {
+    return m_data->read(application, section, key).value_or(QString::number(defaultValue));
+}
+
+bool SettingsStore::writeSetting(const QString& application, const QString& section,
+                                 const QString& key, const QString& value) {
+    return m_data->write(application, section, key, value);
+}
+
+bool SettingsStore::writeSettings(const QString& application, const QString& section,
+                                  const QList<std::pair<QString, QString>>& keyValues) {
+    return m_data->writeMany(application, section, keyValues);
+}
+
+std::optional<QString> SettingsStore::find(const QString& application, const QString& section,
+                                           const QString& key) {
+    return m_data->read(application, section, key);
+}
+
+QList<SettingsStore::Entry> SettingsStore::entries(const QString& application,
+                                                   const QString& section) {
+    return m_data->list(application, section);
+}
+
+QString SettingsStore::readProblem() const {
+    return m_data->readProblem();
+}
+
+QString SettingsStore::writeProblem() const {
+    return m_data->writeProblem();
+}
+
+bool SettingsStore::checkWritable() {
+    return m_data->checkWritable();
+}
+
+void SettingsStore::setProblemHandler(std::function<void(const QString&)> handler) {
+    m_data->setProblemHandler(std::move(handler));
+}
+
+SettingsStore::Batch::Batch(SettingsStore& store) : m_store(store), m_open(true) {
+    m_store.m_data->begin();
+}
+
+SettingsStore::Batch::~Batch() {
     if (m_open)
-        store().end(false);
+        m_store.m_data->end(false);
 }
 
-bool Batch::commit() {
+bool SettingsStore::Batch::commit() {
     if (!m_open)
         return false;
     m_open = false;
-    return store().end(true);
+    return m_store.m_data->end(true);
 }
-
-} // namespace SettingsStore

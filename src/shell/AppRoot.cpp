@@ -4,7 +4,6 @@
 #include "browser/WebEngineShared.h"
 #include "browser/frmBrowser.h"
 #include "browser/realaudio1.h"
-#include "settings/SettingsStore.h"
 #include "shell/frmMain.h"
 #include "shell/frmopen.h"
 
@@ -16,7 +15,7 @@
 AppRoot::AppRoot() = default;
 
 // Whatever is still open goes before the engine's profile, which no page
-// may outlive; then the store is closed.
+// may outlive; the settings store, a member, is closed last of all.
 AppRoot::~AppRoot() {
     for (const QPointer<frmBrowser>& browser : std::as_const(m_browsers)) {
         if (!browser)
@@ -32,11 +31,14 @@ AppRoot::~AppRoot() {
         const std::unique_ptr<QWidget> gone(sub ? sub : window);
     }
     m_engine.reset();
-    SettingsStore::close();
 }
 
 void AppRoot::attachFrame(frmMain* frame) {
     m_frame = frame;
+    m_settings.setProblemHandler([frame = QPointer<frmMain>(frame)](const QString& reason) {
+        if (frame)
+            frame->showStoreProblem(reason);
+    });
 }
 
 frmMain* AppRoot::frame() const {

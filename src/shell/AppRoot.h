@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/BrowserHost.h"
+#include "settings/SettingsStore.h"
 #include "sitelist/SiteList.h"
 #include "sitelist/toolbar.h"
 
@@ -17,9 +18,10 @@ class frmMain;
 class frmopen;
 
 // The composition root: made by the start-up procedure and kept for the
-// program's life, it owns what the program has once (the site list and its
-// window, the audio window, the Open Page dialog, the downloads window, the
-// engine's shared profile) and hands each window what it needs. Every
+// program's life, it owns what the program has once (the settings store, the
+// site list and its window, the audio window, the Open Page dialog, the
+// downloads window, the engine's shared profile) and hands each window what
+// it needs. Every
 // browser window is created here. A shared window is created the first time
 // it is asked for and again after the user closed it.
 class AppRoot : public BrowserHost {
@@ -29,7 +31,8 @@ public:
     AppRoot(const AppRoot&) = delete;
     AppRoot& operator=(const AppRoot&) = delete;
 
-    // The frame whose area holds the child windows; set by the frame itself.
+    // The frame whose area holds the child windows, and whose status bar
+    // tells when settings are not being saved; set by the frame itself.
     void attachFrame(frmMain* frame);
     frmMain* frame() const;
 
@@ -64,10 +67,15 @@ public:
     BrowserEngine* createEngine(QWidget* parent) override;
     realaudio1* audioWindow() override;
     void recordSite(const QString& text) override;
+    SettingsStore& settings() override { return m_settings; }
+    bool pluginOfferOpen() const override { return m_pluginOfferOpen; }
+    void setPluginOfferOpen(bool open) override { m_pluginOfferOpen = open; }
 
 private:
     QPointer<frmMain> m_frame;
-    SiteList m_sites;
+    // First in, last out: everything below may use it to the end.
+    SettingsStore m_settings;
+    SiteList m_sites{m_settings};
     QPointer<toolbar> m_siteListWindow;
     QPointer<realaudio1> m_audio;
     QPointer<frmopen> m_openPage;
@@ -76,4 +84,5 @@ private:
     std::function<BrowserEngine*(QWidget*)> m_engineFactory;
     // Only so that no page outlives the engine profile at the end.
     QList<QPointer<frmBrowser>> m_browsers;
+    bool m_pluginOfferOpen = false;
 };

@@ -36,9 +36,9 @@ struct PlacementKey {
 constexpr PlacementKey kPlacement[] = {
     {"MainLeft", 1000}, {"MainTop", 1000}, {"MainWidth", 6500}, {"MainHeight", 6500}};
 
-float readPlacement(const PlacementKey& entry) {
-    const QString text = readSetting(AppInfo::title(), kSection, QLatin1String(entry.key),
-                                     PlacementValue::format(entry.fallback));
+float readPlacement(SettingsStore& settings, const PlacementKey& entry) {
+    const QString text = settings.readSetting(AppInfo::title(), kSection, QLatin1String(entry.key),
+                                              PlacementValue::format(entry.fallback));
     return PlacementValue::parse(text).value_or(entry.fallback);
 }
 
@@ -52,10 +52,6 @@ frmMain::frmMain(AppRoot& root, QWidget* parent) : QMainWindow(parent), m_root(r
     setCentralWidget(m_mdi);
     buildMenus();
     buildStatusBar();
-    SettingsStore::setProblemHandler([frame = QPointer<frmMain>(this)](const QString& reason) {
-        if (frame)
-            frame->showStoreProblem(reason);
-    });
     m_root.attachFrame(this);
 }
 
@@ -153,7 +149,7 @@ void frmMain::MDIForm_Load() {
     // Learn now, not at exit when nobody can read it, whether what the user
     // builds up in this run can be kept; the answer comes through the
     // store's problem handler. After the first paint: it waits on the disk.
-    QTimer::singleShot(0, this, [] { SettingsStore::checkWritable(); });
+    QTimer::singleShot(0, this, [this] { m_root.settings().checkWritable(); });
 }
 
 // The one message the program gives of its own: the loss would be the
@@ -171,16 +167,16 @@ void frmMain::showStoreProblem(const QString& reason) {
 // outer left, top, width and height.
 void frmMain::restorePlacement() {
     m_restoredOuter = frameGeometry();
-    const float left = readPlacement(kPlacement[0]);
+    const float left = readPlacement(m_root.settings(), kPlacement[0]);
     m_restoredOuter.moveLeft(Twips::toPixels(left, this));
     applyOuterGeometry();
-    const float top = readPlacement(kPlacement[1]);
+    const float top = readPlacement(m_root.settings(), kPlacement[1]);
     m_restoredOuter.moveTop(Twips::toPixels(top, this));
     applyOuterGeometry();
-    const float width = readPlacement(kPlacement[2]);
+    const float width = readPlacement(m_root.settings(), kPlacement[2]);
     m_restoredOuter.setWidth(Twips::toPixels(width, this));
     applyOuterGeometry();
-    const float height = readPlacement(kPlacement[3]);
+    const float height = readPlacement(m_root.settings(), kPlacement[3]);
     m_restoredOuter.setHeight(Twips::toPixels(height, this));
     applyOuterGeometry();
 }
@@ -222,13 +218,14 @@ void frmMain::showEvent(QShowEvent* event) {
 
 void frmMain::savePlacement() {
     // All four values or none: half a placement would be a new, wrong one.
-    SettingsStore::Batch batch;
+    SettingsStore& settings = m_root.settings();
+    SettingsStore::Batch batch(settings);
     const QRect outer = frameGeometry();
     const int values[] = {outer.left(), outer.top(), outer.width(), outer.height()};
     for (int i = 0; i < 4; ++i) {
         const float twips = static_cast<float>(Twips::fromPixels(values[i], this));
-        writeSetting(AppInfo::title(), kSection, QLatin1String(kPlacement[i].key),
-                     PlacementValue::format(twips));
+        settings.writeSetting(AppInfo::title(), kSection, QLatin1String(kPlacement[i].key),
+                              PlacementValue::format(twips));
     }
     batch.commit();
 }

@@ -58,6 +58,10 @@ public:
     // the process is asked to end without the frame being closed.
     void runExitSequence() { MDIForm_Unload(); }
 
+    // Tells in the status bar, once, that settings are not being saved and
+    // why; the root calls it for the settings store.
+    void showStoreProblem(const QString& reason);
+
 signals:
     // The exit sequence has run: the program may end.
     void unloaded();
@@ -76,7 +80,6 @@ private:
     void MDIForm_Unload();
     void mnuViewToolbar_Click();
     void mnuViewStatusBar_Click();
-    void showStoreProblem(const QString& reason);
 
     AppRoot& m_root;
     QMdiArea* m_mdi = nullptr;

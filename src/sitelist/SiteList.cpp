@@ -25,8 +25,8 @@ std::optional<int> parseCount(const QString& text) {
 
 // One query for the whole section instead of one per key: a full list is
 // tens of thousands of keys, and it is loaded during a navigation.
-QHash<QString, QString> storedKeys() {
-    const QList<SettingsStore::Entry> entries = SettingsStore::entries(AppInfo::title(), section());
+QHash<QString, QString> storedKeys(SettingsStore& settings) {
+    const QList<SettingsStore::Entry> entries = settings.entries(AppInfo::title(), section());
     QHash<QString, QString> keys;
     keys.reserve(entries.size());
     // The store matches key names without regard to case.
@@ -35,12 +35,12 @@ QHash<QString, QString> storedKeys() {
     return keys;
 }
 
-QStringList storedList() {
-    const std::optional<int> count =
-        parseCount(readSetting(AppInfo::title(), section(), countKey(), QStringLiteral("0")));
+QStringList storedList(SettingsStore& settings) {
+    const std::optional<int> count = parseCount(
+        settings.readSetting(AppInfo::title(), section(), countKey(), QStringLiteral("0")));
     if (count && *count < 0)
         return {};
-    const QHash<QString, QString> keys = storedKeys();
+    const QHash<QString, QString> keys = storedKeys(settings);
     const QString missing = QLatin1String("");
     QStringList entries;
     if (count) {
@@ -67,10 +67,11 @@ QStringList SiteList::defaultSites() {
             QStringLiteral("https://www.debian.org/")};
 }
 
-SiteList::SiteList(QObject* parent) : QObject(parent) {}
+SiteList::SiteList(SettingsStore& settings, QObject* parent)
+    : QObject(parent), m_settings(settings) {}
 
 void SiteList::load() {
-    replaceEntries(storedList());
+    replaceEntries(storedList(m_settings));
     m_loaded = true;
 }
 
@@ -125,7 +126,7 @@ void SiteList::duplicatePass() {
 }
 
 void SiteList::save() const {
-    SettingsStore::Batch batch;
+    SettingsStore::Batch batch(m_settings);
     // Written key by key, a list could be left half old and half new.
     if (!batch.isOpen())
         return;
@@ -134,7 +135,7 @@ void SiteList::save() const {
     keys.emplace_back(countKey(), QString::number(siteCount()));
     for (int i = 0; i < siteCount(); ++i)
         keys.emplace_back(QString::number(i + 1), m_entries.at(i));
-    SettingsStore::writeSettings(AppInfo::title(), section(), keys);
+    m_settings.writeSettings(AppInfo::title(), section(), keys);
     batch.commit();
 }
 

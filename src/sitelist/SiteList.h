@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class SettingsStore;
+
 // The site list's entries, apart from any window: the ordered texts, their
 // rules (the duplicate pass, the 16-bit bound) and their stored form in
 // section "toolbar" of the settings store. Positions count from 1 in the
@@ -21,7 +23,8 @@ public:
     // together and in this order.
     static QStringList defaultSites();
 
-    explicit SiteList(QObject* parent = nullptr);
+    // The list is kept in `settings`, which must outlive it.
+    explicit SiteList(SettingsStore& settings, QObject* parent = nullptr);
 
     // Whether the entries were read from the store since the start or the
     // last discard(); until then the list is empty and not in use.
@@ -71,6 +74,7 @@ signals:
 private:
     void replaceEntries(QStringList texts);
 
+    SettingsStore& m_settings;
     QStringList m_entries;
     // How many entries carry each text: the address history asks after
     // every navigation whether a text is listed, and a scan of a full list

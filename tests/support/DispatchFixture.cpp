@@ -138,7 +138,8 @@ int DispatchFixture::hits(const QString& path, bool byEngine) const {
 void DispatchFixture::registerPlugin(const QString& pluginAddress) {
     m_programPath = m_program->write();
     QVERIFY(!m_programPath.isEmpty());
-    writeSetting(AppInfo::title(), QStringLiteral("Plugin"), pluginAddress, m_programPath);
+    testRoot().settings().writeSetting(AppInfo::title(), QStringLiteral("Plugin"), pluginAddress,
+                                       m_programPath);
 }
 
 QString DispatchFixture::audioSource() {

@@ -22,12 +22,13 @@ QString section() {
 } // namespace
 
 void storeList(const QString& count, const QStringList& keys) {
-    SettingsStore::Batch batch;
+    SettingsStore& settings = testRoot().settings();
+    SettingsStore::Batch batch(settings);
     if (!count.isNull())
-        writeSetting(AppInfo::title(), section(), QStringLiteral("count"), count);
+        settings.writeSetting(AppInfo::title(), section(), QStringLiteral("count"), count);
     for (int i = 0; i < keys.size(); ++i) {
         if (!keys.at(i).isNull())
-            writeSetting(AppInfo::title(), section(), QString::number(i + 1), keys.at(i));
+            settings.writeSetting(AppInfo::title(), section(), QString::number(i + 1), keys.at(i));
     }
     batch.commit();
 }
@@ -37,7 +38,7 @@ void storeList(const QStringList& entries) {
 }
 
 std::optional<QString> storedKey(const QString& key) {
-    return SettingsStore::find(AppInfo::title(), section(), key);
+    return testRoot().settings().find(AppInfo::title(), section(), key);
 }
 
 QStringList storedList() {

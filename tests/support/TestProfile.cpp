@@ -1,4 +1,5 @@
 #include "TestProfile.h"
+#include "TestRoot.h"
 
 #include "settings/SettingsStore.h"
 
@@ -24,15 +25,27 @@ void TestProfile::prepareProcess() {
     qputenv("HOME", root.path().toLocal8Bit());
 }
 
+// The environment points at the profile too, for the programs a test starts
+// and for the store's default place.
 TestProfile::TestProfile() : m_previousConfig(qgetenv("XDG_CONFIG_HOME")) {
-    SettingsStore::close();
     QDir().mkpath(configDir());
     qputenv("XDG_CONFIG_HOME", configDir().toLocal8Bit());
+    testRoot().settings() = SettingsStore(SettingsStore::defaultPath());
 }
 
 TestProfile::~TestProfile() {
-    SettingsStore::close();
     qputenv("XDG_CONFIG_HOME", m_previousConfig);
+    testRoot().settings() = SettingsStore(SettingsStore::defaultPath());
 }
 
 QString TestProfile::configDir() const { return m_dir.filePath(QStringLiteral("config")); }
+
+SettingsStore& TestProfile::settings() const {
+    return testRoot().settings();
+}
+
+SettingsStore& TestProfile::reopenSettings() const {
+    SettingsStore& store = testRoot().settings();
+    store = SettingsStore(store.filePath());
+    return store;
+}
