@@ -1,4 +1,3 @@
-#include "ScriptedEngine.h"
 #include "TestMain.h"
 
 #include "browser/frmBrowser.h"
@@ -44,17 +43,6 @@ void storePlacement(const QStringList& values) {
 }
 
 QRect twipsRect(double l, double t, double w, double h) { return Twips::toPixels(l, t, w, h); }
-
-// A frame whose browser windows are light: what is tested here is the
-// frame's bookkeeping, not the pages.
-std::unique_ptr<frmMain> makeFrame(bool load = true) {
-    testRoot().setEngineFactory([](QWidget*) { return new ScriptedEngine; });
-    auto frame = std::make_unique<frmMain>(testRoot());
-    if (load)
-        frame->MDIForm_Load();
-    frame->show();
-    return frame;
-}
 
 QMdiSubWindow* subWindowOf(const frmBrowser* window) {
     return qobject_cast<QMdiSubWindow*>(window->parentWidget());
@@ -148,7 +136,7 @@ void FrameTest::placementValueFormat() {
 
 void FrameTest::emptyStoreOpensAtDefaults() {
     TestProfile profile;
-    auto frame = makeFrame(false);
+    auto frame = showScriptedFrame(false);
     QCOMPARE(frame->windowTitle(), QStringLiteral("Skyloft"));
     frame->MDIForm_Load();
     QCOMPARE(Twips::perPixel(frame.get()), 15.0); // 96 DPI offscreen
@@ -182,7 +170,7 @@ void FrameTest::storedPlacementIsRestored() {
     QFETCH(QRect, expected);
     TestProfile profile;
     storePlacement(values);
-    auto frame = makeFrame();
+    auto frame = showScriptedFrame();
     QTRY_COMPARE(frame->frameGeometry(), expected);
 }
 
@@ -201,7 +189,7 @@ void FrameTest::unusableSizesAreBroughtToUsableOnes() {
     QFETCH(QString, height);
     TestProfile profile;
     storePlacement({"1500", "750", width, height});
-    auto frame = makeFrame();
+    auto frame = showScriptedFrame();
     QTest::qWait(50);
     QVERIFY(frame->width() >= frame->minimumSizeHint().width() || frame->width() >= 1);
     QVERIFY(frame->width() >= 1 && frame->width() <= QWIDGETSIZE_MAX);
@@ -275,7 +263,7 @@ void FrameTest::hostilePlaceComesBackOnScreen() {
     };
     QRect shown;
     {
-        auto frame = makeFrame();
+        auto frame = showScriptedFrame();
         QTest::qWait(50);
         QVERIFY2(titleOnSomeScreen(*frame), qPrintable(QStringLiteral("frame at %1,%2")
                                                            .arg(frame->frameGeometry().left())
@@ -287,14 +275,14 @@ void FrameTest::hostilePlaceComesBackOnScreen() {
         const float twips = PlacementValue::parse(stored(key)).value_or(1e30f);
         QVERIFY2(std::abs(twips) < 1e6f, qPrintable(stored(key)));
     }
-    auto next = makeFrame();
+    auto next = showScriptedFrame();
     QTRY_COMPARE(next->frameGeometry(), shown);
 }
 
 void FrameTest::exitWhileMinimizedKeepsStoredPlacement() {
     TestProfile profile;
     storePlacement({"1500", "750", "9000", "7500"});
-    auto frame = makeFrame();
+    auto frame = showScriptedFrame();
     frame->move(0, 0);
     frame->showMinimized();
     QTRY_VERIFY(frame->isMinimized());
@@ -309,7 +297,7 @@ void FrameTest::exitWhileMaximizedStoresMaximizedBounds() {
     TestProfile profile;
     QRect maximized;
     {
-        auto frame = makeFrame();
+        auto frame = showScriptedFrame();
         frame->showMaximized();
         QTRY_VERIFY(frame->isMaximized());
         QTRY_VERIFY(frame->frameGeometry() != twipsRect(1000, 1000, 6500, 6500));
@@ -319,7 +307,7 @@ void FrameTest::exitWhileMaximizedStoresMaximizedBounds() {
     QCOMPARE(stored("MainLeft"), PlacementValue::format(Twips::fromPixels(maximized.left())));
     QCOMPARE(stored("MainWidth"), PlacementValue::format(Twips::fromPixels(maximized.width())));
     QCOMPARE(stored("MainHeight"), PlacementValue::format(Twips::fromPixels(maximized.height())));
-    auto next = makeFrame();
+    auto next = showScriptedFrame();
     QTRY_COMPARE(next->frameGeometry(), maximized);
     QVERIFY(!next->isMaximized());
 }
@@ -327,7 +315,7 @@ void FrameTest::exitWhileMaximizedStoresMaximizedBounds() {
 void FrameTest::exitRunsOnce() {
     TestProfile profile;
     SettingsStore& store = profile.settings();
-    auto frame = makeFrame();
+    auto frame = showScriptedFrame();
     QSignalSpy unloaded(frame.get(), &frmMain::unloaded);
     frame->close();
     store.writeSetting(kApp, kSection, QStringLiteral("MainLeft"), QStringLiteral("marker"));
@@ -339,7 +327,7 @@ void FrameTest::exitRunsOnce() {
 
 void FrameTest::closedWindowsKeepTheirSlots() {
     TestProfile profile;
-    auto frame = makeFrame();
+    auto frame = showScriptedFrame();
     QList<QPointer<frmBrowser>> opened;
     for (int i = 0; i < 5; ++i)
         frame->mnuFileNew->trigger();
@@ -358,7 +346,7 @@ void FrameTest::closedWindowsKeepTheirSlots() {
 // Slot 999 is the last one; later windows still open, outside the table.
 void FrameTest::tableBoundHolds() {
     TestProfile profile;
-    auto frame = makeFrame();
+    auto frame = showScriptedFrame();
     for (int i = 2; i <= 999; ++i) {
         frame->OpenBrowserWindow();
         subWindowOf(frame->browserWindows()[i])->close();
@@ -378,7 +366,7 @@ void FrameTest::tableBoundHolds() {
 
 void FrameTest::statusBarToggles() {
     TestProfile profile;
-    auto frame = makeFrame();
+    auto frame = showScriptedFrame();
     QVERIFY(frame->statusBar()->isVisible());
     frame->mnuViewStatusBar->trigger();
     QVERIFY(!frame->statusBar()->isVisible());
@@ -390,7 +378,7 @@ void FrameTest::statusBarToggles() {
 
 void FrameTest::statusBarPanels() {
     TestProfile profile;
-    auto frame = makeFrame();
+    auto frame = showScriptedFrame();
     const QList<QLabel*> panels = frame->statusBar()->findChildren<QLabel*>();
     QCOMPARE(panels.size(), 3);
     QStringList texts;
@@ -405,7 +393,7 @@ void FrameTest::statusBarPanels() {
 
 void FrameTest::windowMenuListsAndActivatesChildren() {
     TestProfile profile;
-    auto frame = makeFrame();
+    auto frame = showScriptedFrame();
     frame->OpenBrowserWindow();
     frame->browserWindows()[1]->setWindowTitle(QStringLiteral("First & page"));
     frame->browserWindows()[2]->setWindowTitle(QStringLiteral("Second page"));
@@ -436,7 +424,7 @@ void FrameTest::windowMenuListsAndActivatesChildren() {
 
 void FrameTest::arrangements() {
     TestProfile profile;
-    auto frame = makeFrame();
+    auto frame = showScriptedFrame();
     frame->resize(900, 700);
     frame->OpenBrowserWindow();
     frame->OpenBrowserWindow();
@@ -475,7 +463,7 @@ void FrameTest::arrangements() {
 
 void FrameTest::arrangeIconsLinesUpMinimizedChildren() {
     TestProfile profile;
-    auto frame = makeFrame();
+    auto frame = showScriptedFrame();
     frame->resize(900, 700);
     frame->OpenBrowserWindow();
     frame->OpenBrowserWindow();

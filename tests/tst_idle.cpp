@@ -4,9 +4,8 @@
 
 #include "BrowserWindowProbe.h"
 #include "FrontDoor.h"
-#include "ScriptedEngine.h"
-#include "TestRoot.h"
 #include "TestProfile.h"
+#include "TestRoot.h"
 
 #include "browser/EngineSetup.h"
 #include "browser/frmBrowser.h"
@@ -44,10 +43,7 @@ protected:
 };
 
 std::unique_ptr<frmMain> showFrame() {
-    testRoot().setEngineFactory([](QWidget*) { return new ScriptedEngine; });
-    auto frame = std::make_unique<frmMain>(testRoot());
-    frame->MDIForm_Load();
-    frame->show();
+    auto frame = showScriptedFrame();
     frame->activateWindow();
     if (!QTest::qWaitForWindowActive(frame.get()))
         return nullptr;

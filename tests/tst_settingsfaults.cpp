@@ -1,4 +1,3 @@
-#include "ScriptedEngine.h"
 #include "SiteListTools.h"
 #include "TestMain.h"
 
@@ -341,10 +340,7 @@ void tst_settingsfaults::frameReadsWhatItCanAndSaysSavingFails() {
     const QByteArray before = readable ? fileBytes(store.filePath()) : QByteArray();
 
     {
-        testRoot().setEngineFactory([](QWidget*) { return new ScriptedEngine; });
-        auto frame = std::make_unique<frmMain>(testRoot());
-        frame->MDIForm_Load();
-        frame->show();
+        auto frame = showScriptedFrame();
         QLabel* status = statusText(*frame);
         QVERIFY(status);
         QTRY_VERIFY2(status->text().startsWith(QLatin1String("Settings are not being saved: ")),
@@ -380,10 +376,7 @@ void tst_settingsfaults::frameWithAWritableStoreSaysNothing() {
     TestProfile profile;
     SettingsStore& store = profile.settings();
     {
-        testRoot().setEngineFactory([](QWidget*) { return new ScriptedEngine; });
-        auto frame = std::make_unique<frmMain>(testRoot());
-        frame->MDIForm_Load();
-        frame->show();
+        auto frame = showScriptedFrame();
         QTest::qWait(100);
         QCOMPARE(statusText(*frame)->text(), QStringLiteral("Status"));
         frame->close();

@@ -1,6 +1,8 @@
 #include "TestRoot.h"
+#include "ScriptedEngine.h"
 
 #include "browser/realaudio1.h"
+#include "shell/frmMain.h"
 
 namespace {
 AppRoot* current = nullptr;
@@ -23,4 +25,13 @@ realaudio1* playInAudioWindow(const QString& address) {
     realaudio1* window = testRoot().audioWindow();
     window->play(address);
     return window;
+}
+
+std::unique_ptr<frmMain> showScriptedFrame(bool load) {
+    testRoot().setEngineFactory([](QWidget*) { return new ScriptedEngine; });
+    auto frame = std::make_unique<frmMain>(testRoot());
+    if (load)
+        frame->MDIForm_Load();
+    frame->show();
+    return frame;
 }

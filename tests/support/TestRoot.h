@@ -2,6 +2,9 @@
 
 #include "shell/AppRoot.h"
 
+#include <memory>
+
+class frmMain;
 class realaudio1;
 
 // The composition root of a test process, made in main as the program's
@@ -23,3 +26,9 @@ AppRoot& testRoot();
 
 // Plays `address` in the shared audio window, as a browser window does.
 realaudio1* playInAudioWindow(const QString& address);
+
+// A frame of the test root, shown, whose browser windows get scripted
+// engines: for tests of the frame's own work, not of pages. Loaded as the
+// start-up loads it (placement restored, first window open) unless `load`
+// is false.
+std::unique_ptr<frmMain> showScriptedFrame(bool load = true);
