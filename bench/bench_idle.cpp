@@ -8,10 +8,8 @@
 //
 // The wait covers loading the page and the 10 s after which the caret of
 // the address box stops blinking. `--wait=SECONDS` starts the quiet period
-// later: the site list, which the first completed navigation opens, resizes
-// the browser window once, and the page's renderer reclaims the memory of
-// the old size some 15 s later, a one-time cost of start-up that a later
-// period leaves out. CPU time and wake-ups come from the scheduler's
+// later, to leave out whatever start-up still costs some seconds after the
+// first load. CPU time and wake-ups come from the scheduler's
 // accounting of every thread of the tree (nanoseconds, not the kernel's
 // 10 ms ticks); `--threads` lists, for every run, the threads that woke,
 // with the process each belongs to.
