@@ -5,6 +5,7 @@
 #include "browser/BrowserHost.h"
 #include "browser/BrowserResources.h"
 #include "common/AppIcon.h"
+#include "common/ScalablePicture.h"
 #include "common/Twips.h"
 
 #include <QAction>
@@ -40,6 +41,8 @@ constexpr int kBusyTickMs = 5;
 const char* const kButtonKeys[] = {"Back", "Forward", "Stop", "Refresh", "Home", "Search"};
 const char* const kButtonPictures[] = {"back", "forward", "stop", "refresh", "home", "search"};
 const char* const kLightPictures[] = {"light-red", "light-amber", "light-green"};
+// The traffic lights are 32 by 32 logical pixels on every screen.
+constexpr QSize kLightSize(32, 32);
 
 } // namespace
 
@@ -73,7 +76,7 @@ void frmBrowser::buildControls() {
     for (int i = 0; i < 6; ++i) {
         const QString key = QLatin1String(kButtonKeys[i]);
         QAction* button = tbToolBar->addAction(
-            QIcon(QStringLiteral(":/browser/%1.png").arg(QLatin1String(kButtonPictures[i]))), key);
+            QIcon(QStringLiteral(":/browser/%1.svg").arg(QLatin1String(kButtonPictures[i]))), key);
         button->setData(key);
         button->setToolTip(key);
     }
@@ -125,8 +128,9 @@ void frmBrowser::buildControls() {
 
     for (int i = 0; i < 3; ++i) {
         progpic[i] = new QLabel(this);
-        progpic[i]->setPixmap(
-            QPixmap(QStringLiteral(":/browser/%1.png").arg(QLatin1String(kLightPictures[i]))));
+        progpic[i]->setPixmap(renderedPicture(
+            QStringLiteral(":/browser/%1.svg").arg(QLatin1String(kLightPictures[i])), kLightSize,
+            devicePixelRatioF(), PictureEdges::Crisp));
         progpic[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         at(progpic[i], kPictureLeft, kPictureTop, kPictureArea, kPictureArea);
         progpic[i]->hide();

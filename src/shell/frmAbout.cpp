@@ -10,9 +10,19 @@
 #include <QPushButton>
 
 namespace {
+// The box's picture panel and etched rule keep their classic colours on a
+// light palette; on a dark one a light grey square and a white line would
+// glare, so the palette's own 3-D roles stand in for them.
+bool isDark(const QPalette& palette) {
+    return palette.color(QPalette::Window).lightness() < 128;
+}
+QColor themed(const QPalette& palette, QPalette::ColorRole role, const QColor& classic) {
+    return isDark(palette) ? palette.color(role) : classic;
+}
+
 constexpr auto kFixedDialog = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-}
+} // namespace
 
 // Owned by the frame, a dialog stays out of the task bar, and Qt centres it
 // on its owner when it is shown.
@@ -22,12 +32,12 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner, kFixedDialog) {
     setFixedSize(Twips::toPixels(5655, 3630, this));
 
     picIcon = new QLabel(this);
-    picIcon->setPixmap(appIcon().pixmap(32, 32));
+    picIcon->setPixmap(appIcon().pixmap(QSize(32, 32), devicePixelRatioF()));
     picIcon->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     picIcon->setLineWidth(2);
     picIcon->setAutoFillBackground(true);
     QPalette grey = picIcon->palette();
-    grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    grey.setColor(QPalette::Window, themed(grey, QPalette::Button, QColor(0xC0, 0xC0, 0xC0)));
     picIcon->setPalette(grey);
     picIcon->move(Twips::toPixels(240, this), Twips::toPixels(240, this));
     picIcon->adjustSize();
@@ -42,8 +52,10 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner, kFixedDialog) {
                               1125, 3885, 1170);
     lblDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    Line1[1] = addLine(QColor(0x80, 0x80, 0x80), 225, 2430, 5450, 1);
-    Line1[0] = addLine(QColor(0xFF, 0xFF, 0xFF), 240, 2445, 5450, 2);
+    Line1[1] =
+        addLine(themed(palette(), QPalette::Dark, QColor(0x80, 0x80, 0x80)), 225, 2430, 5450, 1);
+    Line1[0] =
+        addLine(themed(palette(), QPalette::Light, QColor(0xFF, 0xFF, 0xFF)), 240, 2445, 5450, 2);
 
     lblDisclaimer = addLabel(QStringLiteral("Skyloft may be copied and shared freely, whole "
                                             "and unchanged. It comes with no warranty of "
