@@ -76,7 +76,8 @@ endif()
 
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libc6 (>= ${libc_min}), libgcc-s1, libstdc++6 (>= ${cxx_major}), ${qt_depends}${media_depends}")
-# Wayland sessions and, with GStreamer, the less common audio formats.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland${media_recommends}")
+# Wayland sessions, Qt's own dialogs and menus in the user's language and,
+# with GStreamer, the less common audio formats.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n${media_recommends}")
 
 include(CPack)
