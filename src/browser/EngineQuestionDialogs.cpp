@@ -9,36 +9,34 @@
 #include <QVBoxLayout>
 
 QString EngineQuestionDialogs::saveFileName(QWidget* parent, const QString& suggestedPath) {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Save File"), suggestedPath);
+    return QFileDialog::getSaveFileName(parent, tr("Save File"), suggestedPath);
 }
 
 bool EngineQuestionDialogs::credentials(QWidget* parent, const QString& site, const QString& realm,
                                         bool plainText, QString* user, QString* password) {
     QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("Log In"));
+    dialog.setWindowTitle(tr("Log In"));
     auto* layout = new QVBoxLayout(&dialog);
-    auto* text =
-        new QLabel(QStringLiteral("%1 asks for a user name and password.").arg(site), &dialog);
+    auto* text = new QLabel(tr("%1 asks for a user name and password.").arg(site), &dialog);
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     layout->addWidget(text);
     if (!realm.isEmpty()) {
-        auto* realmLabel = new QLabel(QStringLiteral("The site says: \"%1\"").arg(realm), &dialog);
+        auto* realmLabel = new QLabel(tr("The site says: \"%1\"").arg(realm), &dialog);
         realmLabel->setTextFormat(Qt::PlainText);
         realmLabel->setWordWrap(true);
         layout->addWidget(realmLabel);
     }
     if (plainText) {
         layout->addWidget(new QLabel(
-            QStringLiteral("The connection is not encrypted: others could read the password."),
-            &dialog));
+            tr("The connection is not encrypted: others could read the password."), &dialog));
     }
     auto* form = new QFormLayout;
     auto* userEdit = new QLineEdit(*user, &dialog);
     auto* passwordEdit = new QLineEdit(&dialog);
     passwordEdit->setEchoMode(QLineEdit::Password);
-    form->addRow(QStringLiteral("&User name:"), userEdit);
-    form->addRow(QStringLiteral("&Password:"), passwordEdit);
+    form->addRow(tr("&User name:"), userEdit);
+    form->addRow(tr("&Password:"), passwordEdit);
     layout->addLayout(form);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);

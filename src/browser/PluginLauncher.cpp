@@ -59,8 +59,7 @@ void PluginLauncher::offerDownload(const QString& address) {
     const auto ownerGone = [&owner, owned] { return owned && owner.isNull(); };
     PluginPrompts* prompts = m_prompts.get();
 
-    if (!prompts->askYesNo(owner, QStringLiteral("Plugin"),
-                           QStringLiteral("Plugin Not Found Should I download it")) ||
+    if (!prompts->askYesNo(owner, tr("Plugin"), tr("Plugin Not Found Should I download it")) ||
         ownerGone())
         return;
     const QString download = downloadAddress(address);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -14,6 +15,8 @@ class PluginPrompts;
 // registered, offers to download one and opens the download address in a
 // new browser window.
 class PluginLauncher {
+    Q_DECLARE_TR_FUNCTIONS(PluginLauncher)
+
 public:
     // `owner` is the window the message boxes belong to; it may be null.
     // The programs are looked up in the host's settings, and the download

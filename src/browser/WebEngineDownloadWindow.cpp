@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMdiSubWindow>
 #include <QMetaEnum>
 #include <QProgressBar>
@@ -23,19 +24,19 @@ QString failureText(const QWebEngineDownloadRequest& download) {
     constexpr int kServerContentLengthMismatch = 38;
     constexpr int kServerCrossOriginRedirect = 39;
     if (reason == kServerContentLengthMismatch)
-        return QStringLiteral("the server sent less than it announced");
+        return WebEngineDownloadWindow::tr("the server sent less than it announced");
     if (reason == kServerCrossOriginRedirect)
-        return QStringLiteral("the server sent the download elsewhere");
+        return WebEngineDownloadWindow::tr("the server sent the download elsewhere");
     if (QMetaEnum::fromType<QWebEngineDownloadRequest::DownloadInterruptReason>().valueToKey(
             reason) == nullptr)
-        return QStringLiteral("reason %1").arg(reason);
+        return WebEngineDownloadWindow::tr("reason %1").arg(reason);
     return download.interruptReasonString();
 }
 
 } // namespace
 
 WebEngineDownloadWindow::WebEngineDownloadWindow(WindowHost& host) {
-    setWindowTitle(QStringLiteral("Downloads"));
+    setWindowTitle(tr("Downloads"));
     setWindowIcon(appIcon());
     resize(480, 240);
     auto* outer = new QVBoxLayout(this);
@@ -65,7 +66,7 @@ void WebEngineDownloadWindow::add(QWebEngineDownloadRequest* download) {
         QDir(download->downloadDirectory()).filePath(download->downloadFileName()), line);
     name->setTextFormat(Qt::PlainText);
     Row row{download->id(), nullptr, new QLabel(line), new QProgressBar(line),
-            new QPushButton(QStringLiteral("Cancel"), line)};
+            new QPushButton(tr("Cancel"), line)};
     row.status->setTextFormat(Qt::PlainText);
     row.progress->setRange(0, 100);
     grid->addWidget(name, 0, 0, 1, 2);
@@ -111,18 +112,18 @@ void WebEngineDownloadWindow::update(const Row& row) {
     switch (download->state()) {
     case QWebEngineDownloadRequest::DownloadRequested:
     case QWebEngineDownloadRequest::DownloadInProgress:
-        row.status->setText(QStringLiteral("Saving... %1 KiB").arg(received / 1024));
+        row.status->setText(tr("Saving... %1 KiB").arg(QLocale().toString(received / 1024)));
         return;
     case QWebEngineDownloadRequest::DownloadCompleted:
         row.progress->setRange(0, 100);
         row.progress->setValue(100);
-        row.status->setText(QStringLiteral("Saved"));
+        row.status->setText(tr("Saved"));
         break;
     case QWebEngineDownloadRequest::DownloadCancelled:
-        row.status->setText(QStringLiteral("Cancelled"));
+        row.status->setText(tr("Cancelled"));
         break;
     case QWebEngineDownloadRequest::DownloadInterrupted:
-        row.status->setText(QStringLiteral("Failed: ") + failureText(*download));
+        row.status->setText(tr("Failed: %1").arg(failureText(*download)));
         break;
     }
     row.cancel->setEnabled(false);

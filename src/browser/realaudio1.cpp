@@ -18,7 +18,7 @@ constexpr double kLeft = 60, kTop = 345, kWidth = 4680, kHeight = 3195;
 } // namespace
 
 realaudio1::realaudio1(WindowHost& host) : RealAudio1(new RealAudioControl(this)) {
-    setWindowTitle(QStringLiteral("Real Audio"));
+    setWindowTitle(tr("Real Audio"));
     setWindowIcon(appIcon());
     RealAudio1->setObjectName(QStringLiteral("RealAudio1"));
     auto* layout = new QVBoxLayout(this);

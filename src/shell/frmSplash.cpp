@@ -31,16 +31,15 @@ frmSplash::frmSplash(QWidget* parent)
     const auto left = Qt::AlignLeft | Qt::AlignVCenter;
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     lblCompanyProduct = addLabel(kMaker, 2040, 120, 2685, 435, 18, true, left, true);
-    lblPlatform = addLabel(QStringLiteral("Platform"), 4680, 3360, 1275, 360, 15.75, true,
-                           right, true);
+    lblPlatform = addLabel(tr("Platform"), 4680, 3360, 1275, 360, 15.75, true, right, true);
     lblVersion = addLabel(QString(), 840, 3480, 885, 285, 12, true, right, true);
     addLabel(QStringLiteral("\u00A9 2026"), 3600, 4560, 2415, 255, 8.25, false, left, false);
     lblCompany = addLabel(kMaker, 4800, 4560, 2415, 255, 8.25, false, left, false);
-    addLabel(QStringLiteral("Free to copy and share under the project's licence."), 0, 5400,
-             6135, 255, 8.25, false, right, false);
-    lblWarning = addLabel(QStringLiteral("This program comes with no warranty. It fetches "
-                                         "pages from the sites you visit; be careful with "
-                                         "what you download."),
+    addLabel(tr("Free to copy and share under the project's licence."), 0, 5400, 6135, 255, 8.25,
+             false, right, false);
+    lblWarning = addLabel(tr("This program comes with no warranty. It fetches "
+                             "pages from the sites you visit; be careful with "
+                             "what you download."),
                           120, 5640, 6135, 675, 8.25, false, left, false);
     lblWarning->setWordWrap(true);
 
