@@ -1,24 +1,9 @@
 #include "browser/WebEngineSchemeHandler.h"
 
+#include "browser/BuiltInPages.h"
+
 #include <QBuffer>
-#include <QFile>
 #include <QWebEngineUrlRequestJob>
-
-namespace {
-
-QString resourceFor(const QUrl& url) {
-    const QString host = url.host();
-    const QString path = url.path();
-    if (path != QLatin1String("/") && !path.isEmpty())
-        return {};
-    if (host == QLatin1String("home"))
-        return QStringLiteral(":/browser/home.html");
-    if (host == QLatin1String("search"))
-        return QStringLiteral(":/browser/search.html");
-    return {};
-}
-
-} // namespace
 
 void WebEngineSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
     const QUrl url = job->requestUrl();
@@ -26,14 +11,16 @@ void WebEngineSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
     }
-    const QString resource = resourceFor(url);
-    QFile file(resource);
-    if (resource.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    const QString path = url.path();
+    const QByteArray page = path.isEmpty() || path == QLatin1String("/")
+                                ? BuiltInPages::page(url.host())
+                                : QByteArray();
+    if (page.isEmpty()) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
     // The job owns the buffer and reads it after this returns.
     auto* buffer = new QBuffer(job);
-    buffer->setData(file.readAll());
+    buffer->setData(page);
     job->reply(QByteArrayLiteral("text/html;charset=utf-8"), buffer);
 }
