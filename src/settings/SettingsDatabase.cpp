@@ -1,5 +1,7 @@
 #include "settings/SettingsDatabase.h"
 
+#include "settings/DamagedStoreReader.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -274,9 +276,20 @@ bool SettingsDatabase::probeWrite() {
 }
 
 bool SettingsDatabase::openForReading() {
+    // The program's store is checked, and replaced if damaged, before the
+    // first value is read from it: what it read from a damaged file would
+    // otherwise be saved over what the fresh store recovered.
+    if (m_recoveryHandler && !m_openedOnce) {
+        m_openedOnce = true;
+        if (openForWriting() || m_mode != Mode::Closed)
+            return true;
+    }
     const QFileInfo info(m_path);
+    if (info.size() == 0 && info.isFile())
+        return failEmpty();
     if (info.isDir())
-        return fail(QStringLiteral("%1 is a folder, not a settings file").arg(m_path));
+        return fail(SettingsCause::Folder,
+                    QStringLiteral("%1 is a folder, not a settings file").arg(m_path));
     // A file that may be written is read as usual (nothing is created for an
     // existing file; a journal left by a crash can be rolled back). One that
     // may not is opened read-only.
@@ -309,38 +322,42 @@ bool SettingsDatabase::openForWriting() {
         return true;
     const QFileInfo info(m_path);
     if (info.isDir())
-        return fail(QStringLiteral("%1 is a folder, not a settings file").arg(m_path));
+        return fail(SettingsCause::Folder,
+                    QStringLiteral("%1 is a folder, not a settings file").arg(m_path));
     const QString folder = info.absolutePath();
     // What the store creates is for the user alone; what exists already keeps
     // the permissions the user gave it, a read-only one included.
     if (!QFileInfo(folder).isDir()) {
         if (!QDir().mkpath(folder))
-            return fail(folderProblem());
+            return failForFolder();
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    if (const QString problem = folderProblem(); !problem.isEmpty())
-        return fail(problem);
-    if (!info.exists()) {
-        QFile file(m_path);
-        if (!file.open(QIODevice::WriteOnly))
-            return fail(QStringLiteral("cannot create %1: %2").arg(m_path, file.errorString()));
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    }
-    if (connect(m_path, kBusy) && setUpForWriting()) {
+    if (!folderProblem().isEmpty())
+        return failForFolder();
+    const bool existed = info.exists();
+    if (!existed && !createFile())
+        return false;
+    // An empty file is what is left of a store when its contents were lost:
+    // the store itself never leaves one behind once it has written.
+    if (existed && info.size() == 0) {
+        failEmpty();
+    } else if (connect(m_path, kBusy) && setUpForWriting()) {
         m_mode = Mode::ReadWrite;
         return true;
+    } else if (!existed) {
+        // A full disk, say: the file made here stays empty, and would be
+        // taken for a store that lost its settings.
+        disconnect();
+        QFile::remove(m_path);
     }
-    // A damaged file is kept under a new name for the user, never
-    // overwritten; a fresh store takes its place.
-    if (m_damaged && moveAside() && connect(m_path, kBusy) && setUpForWriting()) {
-        m_mode = Mode::ReadWrite;
+    if (m_damaged && replaceDamaged())
         return true;
-    }
     // What cannot be written may still be read.
     const QString reason = m_problem;
+    const SettingsCause cause = m_cause;
     disconnect();
     openForReading();
-    m_problem = reason;
+    fail(cause, reason);
     return false;
 }
 
@@ -351,7 +368,7 @@ bool SettingsDatabase::connect(const QString& name, const QString& options) {
     m_db.setDatabaseName(name);
     m_db.setConnectOptions(options);
     if (!m_db.open())
-        return fail(m_db.lastError().databaseText());
+        return fail(SettingsCause::Other, m_db.lastError().databaseText());
     QSqlQuery table(m_db);
     if (!table.exec(QStringLiteral(
             "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'settings'")) ||
@@ -369,8 +386,11 @@ bool SettingsDatabase::connect(const QString& name, const QString& options) {
 }
 
 // A rollback journal, not write-ahead: a reader then never leaves side files
-// behind, and a store on a read-only disk opens like any other file.
+// behind, and a store on a read-only disk opens like any other file. The
+// check comes first: nothing is written to a damaged file.
 bool SettingsDatabase::setUpForWriting() {
+    if (!checkIntact())
+        return false;
     QSqlQuery(m_db).exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
     const QString setup[] = {
         QStringLiteral("PRAGMA synchronous = FULL"),
@@ -385,13 +405,6 @@ bool SettingsDatabase::setUpForWriting() {
         if (!q.exec(sql))
             return fail(q);
     }
-    QSqlQuery check(m_db);
-    if (!check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next() ||
-        check.value(0).toString() != QLatin1String("ok")) {
-        m_damaged = true;
-        return fail(QStringLiteral("%1 is damaged").arg(m_path));
-    }
-    check.finish();
     m_hasTable = true;
     m_read = QSqlQuery(m_db);
     m_write = QSqlQuery(m_db);
@@ -404,7 +417,38 @@ bool SettingsDatabase::setUpForWriting() {
            fail(m_write);
 }
 
-bool SettingsDatabase::moveAside() {
+// A busy peer makes the check fail too; that is no damage.
+bool SettingsDatabase::checkIntact() {
+    QSqlQuery check(m_db);
+    if (!check.exec(QStringLiteral("PRAGMA quick_check")))
+        return fail(check);
+    if (check.next() && check.value(0).toString() == QLatin1String("ok"))
+        return true;
+    if (check.lastError().isValid())
+        return fail(check);
+    m_damaged = true;
+    return fail(SettingsCause::Damaged, QStringLiteral("%1 is damaged").arg(m_path));
+}
+
+// The damaged file is kept under a new name for the user, never written to;
+// a fresh store takes its place with what could still be read of it.
+bool SettingsDatabase::replaceDamaged() {
+    QString keptAs;
+    if (!moveAside(&keptAs))
+        return false;
+    if (!connect(m_path, kBusy) || !setUpForWriting()) {
+        disconnect();
+        QFile::remove(m_path);
+        return false;
+    }
+    m_mode = Mode::ReadWrite;
+    const int recovered = copyRows(keptAs);
+    if (m_recoveryHandler)
+        m_recoveryHandler({keptAs, recovered});
+    return true;
+}
+
+bool SettingsDatabase::moveAside(QString* keptAs) {
     disconnect();
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString target = m_path + QStringLiteral(".damaged-") + stamp;
@@ -412,18 +456,44 @@ bool SettingsDatabase::moveAside() {
         target =
             m_path + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
     if (!QFile::rename(m_path, target))
-        return fail(QStringLiteral("cannot move the damaged %1 aside").arg(m_path));
+        return fail(SettingsCause::Damaged,
+                    QStringLiteral("cannot move the damaged %1 aside").arg(m_path));
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         const QString side = m_path + QLatin1String(suffix);
         if (QFileInfo::exists(side))
             QFile::rename(side, target + QLatin1String(suffix));
     }
+    *keptAs = target;
+    return createFile();
+}
+
+bool SettingsDatabase::createFile() {
     QFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("cannot create %1: %2").arg(m_path, file.errorString()));
-    file.close();
-    QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+        return fail(SettingsCause::Other,
+                    QStringLiteral("cannot create %1: %2").arg(m_path, file.errorString()));
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     return true;
+}
+
+// All or nothing, as any write; the count is what the fresh store holds.
+int SettingsDatabase::copyRows(const QString& damaged) {
+    const QList<DamagedStoreReader::Row> rows = DamagedStoreReader::readAll(damaged);
+    if (rows.isEmpty() || !begin())
+        return 0;
+    for (const DamagedStoreReader::Row& row : rows) {
+        if (!writeRow(row.app, row.section, row.key, row.appName, row.sectionName, row.keyName,
+                      row.value)) {
+            rollback();
+            return 0;
+        }
+    }
+    if (!commit())
+        return 0;
+    QSqlQuery count(m_db);
+    if (!count.exec(QStringLiteral("SELECT count(*) FROM settings")) || !count.next())
+        return 0;
+    return count.value(0).toInt();
 }
 
 void SettingsDatabase::disconnect() {
@@ -435,9 +505,22 @@ void SettingsDatabase::disconnect() {
     m_hasTable = false;
 }
 
-bool SettingsDatabase::fail(const QString& reason) {
+bool SettingsDatabase::fail(SettingsCause cause, const QString& reason) {
+    m_cause = cause;
     m_problem = reason;
     return false;
+}
+
+bool SettingsDatabase::failForFolder() {
+    SettingsCause cause = SettingsCause::Other;
+    const QString problem = folderProblem(&cause);
+    return fail(cause, problem);
+}
+
+bool SettingsDatabase::failEmpty() {
+    m_damaged = true;
+    return fail(SettingsCause::Damaged,
+                QStringLiteral("%1 is empty: its settings were lost").arg(m_path));
 }
 
 bool SettingsDatabase::fail(const QSqlQuery& query) {
@@ -445,28 +528,31 @@ bool SettingsDatabase::fail(const QSqlQuery& query) {
     m_damaged = isDamage(error);
     switch (primaryCode(error)) {
     case Full:
-        return fail(QStringLiteral("the disk that holds %1 is full").arg(m_path));
+        return fail(SettingsCause::DiskFull,
+                    QStringLiteral("the disk that holds %1 is full").arg(m_path));
     case ReadOnly:
-        return fail(QStringLiteral("%1 is read-only").arg(m_path));
+        return fail(SettingsCause::ReadOnlyFile, QStringLiteral("%1 is read-only").arg(m_path));
     case Busy:
-        return fail(QStringLiteral("%1 is kept busy by another program").arg(m_path));
+        return fail(SettingsCause::Busy,
+                    QStringLiteral("%1 is kept busy by another program").arg(m_path));
     case Corrupt:
     case NotADatabase:
-        return fail(QStringLiteral("%1 is damaged or not a settings file").arg(m_path));
+        return fail(SettingsCause::Damaged,
+                    QStringLiteral("%1 is damaged or not a settings file").arg(m_path));
     case CantOpen:
     case IoError:
-        if (const QString problem = folderProblem(); !problem.isEmpty())
-            return fail(problem);
+        if (!folderProblem().isEmpty())
+            return failForFolder();
         break;
     default:
         break;
     }
-    return fail(m_path + QStringLiteral(": ") + error.databaseText());
+    return fail(SettingsCause::Other, m_path + QStringLiteral(": ") + error.databaseText());
 }
 
 // Why the file or its folder cannot be written, from the file system itself;
 // empty when both can.
-QString SettingsDatabase::folderProblem() const {
+QString SettingsDatabase::folderProblem(SettingsCause* cause) const {
     QString folder = QFileInfo(m_path).absolutePath();
     while (!QFileInfo(folder).exists() && !QDir(folder).isRoot())
         folder = QFileInfo(folder).absolutePath();
@@ -477,11 +563,19 @@ QString SettingsDatabase::folderProblem() const {
         if (::access(QFile::encodeName(target).constData(), W_OK) == 0)
             continue;
         const int error = errno;
+        const auto said = [cause](SettingsCause kind, const QString& reason) {
+            if (cause)
+                *cause = kind;
+            return reason;
+        };
         if (error == EROFS)
-            return QStringLiteral("%1 is on a read-only disk").arg(target);
+            return said(SettingsCause::ReadOnlyDisk,
+                        QStringLiteral("%1 is on a read-only disk").arg(target));
         if (error == EACCES || error == EPERM)
-            return QStringLiteral("no permission to write %1").arg(target);
-        return QStringLiteral("%1: %2").arg(target, qt_error_string(error));
+            return said(SettingsCause::NoPermission,
+                        QStringLiteral("no permission to write %1").arg(target));
+        return said(SettingsCause::Other,
+                    QStringLiteral("%1: %2").arg(target, qt_error_string(error)));
     }
     return {};
 }

@@ -1,0 +1,257 @@
+#include "TestMain.h"
+
+#include "settings/SettingsStore.h"
+#include "shell/ElidedLabel.h"
+#include "shell/frmMain.h"
+#include "SiteListTools.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QUrl>
+
+#include <memory>
+
+// A damaged store gives back every setting that can still be read of it, in
+// a fresh store, while the damaged file is kept aside exactly as it was; the
+// frame starts and says so.
+namespace {
+
+const QString kApp = QStringLiteral("SKYLOFT");
+constexpr int kSites = 100;
+// With the site list's count, the store holds 32,767 entries: as many as the
+// site list's 16-bit count can number.
+constexpr int kPlugins = 32767 - 1 - kSites;
+
+using Entries = QMap<std::pair<QString, QString>, QString>; // (section, key) -> value
+
+Entries originalEntries() {
+    Entries all;
+    all.insert({QStringLiteral("toolbar"), QStringLiteral("count")}, QString::number(kSites));
+    for (int i = 1; i <= kSites; ++i)
+        all.insert({QStringLiteral("toolbar"), QString::number(i)},
+                   QStringLiteral("http://site%1.test/").arg(i));
+    for (int i = 1; i <= kPlugins; ++i)
+        all.insert({QStringLiteral("Plugin"), QStringLiteral("plugin://p%1").arg(i)},
+                   QStringLiteral("/usr/bin/player-%1 --quiet").arg(i));
+    return all;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+enum class Damage { Garbage, Empty, Cut, PageOverwritten, ForeignHeader };
+
+// What the damaged file holds.
+QByteArray damaged(const QByteArray& store, Damage damage, double fraction) {
+    switch (damage) {
+    case Damage::Garbage: {
+        QByteArray bytes(store.size(), Qt::Uninitialized);
+        quint32 x = 2463534242u; // any fixed start, so that a failure repeats
+        for (char& c : bytes) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            c = char(x);
+        }
+        return bytes;
+    }
+    case Damage::Empty:
+        return QByteArray("");
+    case Damage::Cut:
+        return store.left(qsizetype(store.size() * fraction));
+    case Damage::PageOverwritten: {
+        const int pageSize = (quint8(store[16]) << 8) | quint8(store[17]);
+        QByteArray bytes = store;
+        const qsizetype page = bytes.size() / pageSize / 2;
+        bytes.replace(page * pageSize, pageSize, QByteArray(pageSize, '\x5a'));
+        return bytes;
+    }
+    case Damage::ForeignHeader: {
+        // The first bytes of a PNG picture, as another program writes them.
+        QByteArray bytes = store;
+        const QByteArray png = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452"
+                                                   "0000010000000100080600000000000000");
+        bytes.replace(0, png.size(), png);
+        return bytes;
+    }
+    }
+    return {};
+}
+
+// What SQLite itself gives back of the damaged bytes, asked for one row at a
+// time, on a copy that nothing else touches; told to trust the file's size
+// over its header, as a file cut short otherwise reads as nothing at all.
+Entries readableOneByOne(const QString& copy, qsizetype rows) {
+    Entries found;
+    const QString name = QStringLiteral("test-reference");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(QUrl::fromLocalFile(copy).toString(QUrl::FullyEncoded) +
+                           QStringLiteral("?immutable=1"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        if (db.open()) {
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA writable_schema = ON"));
+            QSqlQuery q(db);
+            if (q.prepare(QStringLiteral(
+                    "SELECT section_name, key_name, value FROM settings WHERE rowid = ?"))) {
+                for (qsizetype rowid = 1; rowid <= rows; ++rowid) {
+                    q.addBindValue(rowid);
+                    if (q.exec() && q.next())
+                        found.insert({q.value(0).toString(), q.value(1).toString()},
+                                     q.value(2).toString());
+                    q.finish();
+                }
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return found;
+}
+
+Entries storedEntries(SettingsStore& store) {
+    Entries all;
+    for (const SettingsStore::Entry& e : store.entries(kApp))
+        all.insert({e.section, e.key}, e.value);
+    return all;
+}
+
+QStringList damagedCopies(const QString& storePath) {
+    const QFileInfo info(storePath);
+    return QDir(info.absolutePath())
+        .entryList({info.fileName() + QStringLiteral(".damaged-*")}, QDir::Files);
+}
+
+ElidedLabel* statusPanel(frmMain& frame) {
+    return frame.statusBar()->findChild<ElidedLabel*>();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Damage)
+
+class tst_settingsrecovery : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void frameRecoversWhatCanBeRead_data();
+    void frameRecoversWhatCanBeRead();
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_store; // a whole store, as the program writes it
+};
+
+void tst_settingsrecovery::initTestCase() {
+    TestProfile profile;
+    SettingsStore& store = profile.settings();
+    const Entries all = originalEntries();
+    {
+        SettingsStore::Batch batch(store);
+        for (const QString& section : {QStringLiteral("toolbar"), QStringLiteral("Plugin")}) {
+            QList<std::pair<QString, QString>> keyValues;
+            for (auto it = all.cbegin(); it != all.cend(); ++it)
+                if (it.key().first == section)
+                    keyValues.append({it.key().second, *it});
+            QVERIFY(store.writeSettings(kApp, section, keyValues));
+        }
+        QVERIFY(batch.commit());
+    }
+    profile.reopenSettings();
+    m_store = fileBytes(store.filePath());
+    QVERIFY(m_store.startsWith("SQLite format 3"));
+    QCOMPARE(readableOneByOne(store.filePath(), all.size()), all);
+}
+
+void tst_settingsrecovery::frameRecoversWhatCanBeRead_data() {
+    QTest::addColumn<Damage>("damage");
+    QTest::addColumn<double>("fraction");
+    // Whether most of the store comes back: a cut near the start takes the
+    // inner pages that lead to the rest with it.
+    QTest::addColumn<bool>("mostBack");
+    QTest::newRow("garbage") << Damage::Garbage << 0.0 << false;
+    // An empty file is what a store is left as when its contents are lost
+    // (nothing the store writes stays empty once it has written): told like
+    // any other loss, not taken for a new store.
+    QTest::newRow("zero-length") << Damage::Empty << 0.0 << false;
+    QTest::newRow("cut at 10 %") << Damage::Cut << 0.1 << false;
+    QTest::newRow("cut at 50 %") << Damage::Cut << 0.5 << false;
+    QTest::newRow("cut at 90 %") << Damage::Cut << 0.9 << true;
+    QTest::newRow("page overwritten in the middle") << Damage::PageOverwritten << 0.0 << true;
+    QTest::newRow("header from another program") << Damage::ForeignHeader << 0.0 << false;
+}
+
+void tst_settingsrecovery::frameRecoversWhatCanBeRead() {
+    QFETCH(Damage, damage);
+    QFETCH(double, fraction);
+    QFETCH(bool, mostBack);
+    const Entries original = originalEntries();
+    const QByteArray bytes = damaged(m_store, damage, fraction);
+    const QString copy = m_dir.filePath(QStringLiteral("reference.sqlite"));
+    QVERIFY(writeFile(copy, bytes));
+    const Entries readable = readableOneByOne(copy, original.size());
+
+    TestProfile profile;
+    SettingsStore& store = profile.settings();
+    const QString path = store.filePath();
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QVERIFY(writeFile(path, bytes));
+    profile.reopenSettings();
+
+    Entries recovered;
+    {
+        auto frame = showScriptedFrame();
+        ElidedLabel* panel = statusPanel(*frame);
+        QVERIFY(panel);
+        QVERIFY2(panel->shownText().startsWith(QLatin1String("Settings were damaged")),
+                 qPrintable(panel->shownText()));
+        recovered = storedEntries(store);
+        const QStringList aside = damagedCopies(path);
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(panel->text(), QStringLiteral("Settings were damaged; %1 of them were "
+                                               "recovered; the damaged file is kept as %2")
+                                    .arg(recovered.size())
+                                    .arg(aside.first()));
+        QVERIFY2(panel->toolTip().endsWith(QFileInfo(path).absolutePath() + QLatin1Char('/') +
+                                           aside.first()),
+                 qPrintable(panel->toolTip()));
+        frame->close();
+        SiteListTools::destroySharedList();
+        SiteListTools::destroyBrowserWindows();
+    }
+
+    // Nothing that was not there, and nothing that SQLite could still read
+    // left out.
+    for (auto it = recovered.cbegin(); it != recovered.cend(); ++it)
+        QVERIFY2(original.value(it.key()) == *it, qPrintable(it.key().second));
+    for (auto it = readable.cbegin(); it != readable.cend(); ++it)
+        QVERIFY2(recovered.value(it.key()) == *it, qPrintable(it.key().second));
+    if (mostBack)
+        QVERIFY2(recovered.size() > original.size() / 2,
+                 qPrintable(QString::number(recovered.size())));
+    const QStringList aside = damagedCopies(path);
+    QCOMPARE(aside.size(), 1);
+    QCOMPARE(fileBytes(QFileInfo(path).absolutePath() + QLatin1Char('/') + aside.first()), bytes);
+
+    // The next run finds a sound store that keeps them; nothing more is
+    // moved aside. (The site list saved its own section at the end.)
+    profile.reopenSettings();
+    const Entries next = storedEntries(store);
+    for (auto it = recovered.cbegin(); it != recovered.cend(); ++it)
+        if (it.key().first == QLatin1String("Plugin"))
+            QVERIFY2(next.value(it.key()) == *it, qPrintable(it.key().second));
+    QCOMPARE(damagedCopies(path).size(), 1);
+}
+
+SKYLOFT_TEST_MAIN(tst_settingsrecovery)
+#include "tst_settingsrecovery.moc"
