@@ -36,6 +36,11 @@ Entries originalEntries() {
     for (int i = 1; i <= kPlugins; ++i)
         all.insert({QStringLiteral("Plugin"), QStringLiteral("plugin://p%1").arg(i)},
                    QStringLiteral("/usr/bin/player-%1 --quiet").arg(i));
+    // One longer than a page, so that it goes on in overflow pages, with
+    // text beyond ASCII and a NUL character in it.
+    all[{QStringLiteral("Plugin"), QStringLiteral("plugin://p1")}] =
+        QStringLiteral("/usr/bin/player --title ") + QString(6000, QChar(0x00e9)) + QChar(0) +
+        QStringLiteral("\u6771\u4eac");
     return all;
 }
 
@@ -71,9 +76,12 @@ QByteArray damaged(const QByteArray& store, Damage damage, double fraction) {
     case Damage::Cut:
         return store.left(qsizetype(store.size() * fraction));
     case Damage::PageOverwritten: {
+        // The first page of rows from the middle on, so that rows are lost.
         const int pageSize = (quint8(store[16]) << 8) | quint8(store[17]);
         QByteArray bytes = store;
-        const qsizetype page = bytes.size() / pageSize / 2;
+        qsizetype page = bytes.size() / pageSize / 2;
+        while (bytes[page * pageSize] != '\x0d')
+            ++page;
         bytes.replace(page * pageSize, pageSize, QByteArray(pageSize, '\x5a'));
         return bytes;
     }
@@ -176,25 +184,26 @@ void tst_settingsrecovery::initTestCase() {
 void tst_settingsrecovery::frameRecoversWhatCanBeRead_data() {
     QTest::addColumn<Damage>("damage");
     QTest::addColumn<double>("fraction");
-    // Whether most of the store comes back: a cut near the start takes the
-    // inner pages that lead to the rest with it.
-    QTest::addColumn<bool>("mostBack");
-    QTest::newRow("garbage") << Damage::Garbage << 0.0 << false;
+    // The share of the entries that must come back at least: about what is
+    // left of the file (its index pages are lost with the rest), even where
+    // the pages that led to them are gone.
+    QTest::addColumn<double>("least");
+    QTest::newRow("garbage") << Damage::Garbage << 0.0 << 0.0;
     // An empty file is what a store is left as when its contents are lost
     // (nothing the store writes stays empty once it has written): told like
     // any other loss, not taken for a new store.
-    QTest::newRow("zero-length") << Damage::Empty << 0.0 << false;
-    QTest::newRow("cut at 10 %") << Damage::Cut << 0.1 << false;
-    QTest::newRow("cut at 50 %") << Damage::Cut << 0.5 << false;
-    QTest::newRow("cut at 90 %") << Damage::Cut << 0.9 << true;
-    QTest::newRow("page overwritten in the middle") << Damage::PageOverwritten << 0.0 << true;
-    QTest::newRow("header from another program") << Damage::ForeignHeader << 0.0 << false;
+    QTest::newRow("zero-length") << Damage::Empty << 0.0 << 0.0;
+    QTest::newRow("cut at 10 %") << Damage::Cut << 0.1 << 0.08;
+    QTest::newRow("cut at 50 %") << Damage::Cut << 0.5 << 0.45;
+    QTest::newRow("cut at 90 %") << Damage::Cut << 0.9 << 0.85;
+    QTest::newRow("page overwritten in the middle") << Damage::PageOverwritten << 0.0 << 0.99;
+    QTest::newRow("header from another program") << Damage::ForeignHeader << 0.0 << 1.0;
 }
 
 void tst_settingsrecovery::frameRecoversWhatCanBeRead() {
     QFETCH(Damage, damage);
     QFETCH(double, fraction);
-    QFETCH(bool, mostBack);
+    QFETCH(double, least);
     const Entries original = originalEntries();
     const QByteArray bytes = damaged(m_store, damage, fraction);
     const QString copy = m_dir.filePath(QStringLiteral("reference.sqlite"));
@@ -236,9 +245,10 @@ void tst_settingsrecovery::frameRecoversWhatCanBeRead() {
         QVERIFY2(original.value(it.key()) == *it, qPrintable(it.key().second));
     for (auto it = readable.cbegin(); it != readable.cend(); ++it)
         QVERIFY2(recovered.value(it.key()) == *it, qPrintable(it.key().second));
-    if (mostBack)
-        QVERIFY2(recovered.size() > original.size() / 2,
-                 qPrintable(QString::number(recovered.size())));
+    QVERIFY2(recovered.size() >= least * original.size(),
+             qPrintable(QString::number(recovered.size())));
+    if (damage == Damage::PageOverwritten)
+        QVERIFY(recovered.size() < original.size());
     const QStringList aside = damagedCopies(path);
     QCOMPARE(aside.size(), 1);
     QCOMPARE(fileBytes(QFileInfo(path).absolutePath() + QLatin1Char('/') + aside.first()), bytes);

@@ -1,6 +1,9 @@
 #include "settings/DamagedStoreReader.h"
 
+#include "settings/DamagedPages.h"
+
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -138,6 +141,18 @@ private:
 
 } // namespace
 
+// What the tree gives is the file's last word; the pages add what no page
+// of the tree leads to any more.
 QList<DamagedStoreReader::Row> DamagedStoreReader::readAll(const QString& path) {
-    return Reader(path).readAll();
+    QList<Row> rows = Reader(path).readAll();
+    QSet<QStringList> known;
+    for (const Row& row : std::as_const(rows))
+        known.insert({row.app, row.section, row.key});
+    for (Row& row : DamagedPages::readRows(path)) {
+        if (known.contains({row.app, row.section, row.key}))
+            continue;
+        known.insert({row.app, row.section, row.key});
+        rows.append(std::move(row));
+    }
+    return rows;
 }

@@ -10,8 +10,9 @@
 // The rows are read in rowid order. Where a read fails (a page cut off or
 // overwritten) the reader walks on rowid by rowid until one reads again, so
 // that every row that SQLite can still give back one by one is found; a row
-// whose fields do not agree with one another is left out. Rows that only a
-// lost page leads to (past a cut, under an overwritten inner page) stay lost.
+// whose fields do not agree with one another is left out. Rows that no page
+// of the tree leads to any more (past a cut, under an overwritten inner page)
+// are then looked for page by page.
 class DamagedStoreReader {
 public:
     // One row as the store keeps it: folded names, the names as given, and
