@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStatusBar>
@@ -154,6 +155,8 @@ private slots:
     void initTestCase();
     void frameRecoversWhatCanBeRead_data();
     void frameRecoversWhatCanBeRead();
+    void readCommandsTellTheDamageAndTouchNothing_data() { frameRecoversWhatCanBeRead_data(); }
+    void readCommandsTellTheDamageAndTouchNothing();
 
 private:
     QTemporaryDir m_dir;
@@ -261,6 +264,37 @@ void tst_settingsrecovery::frameRecoversWhatCanBeRead() {
         if (it.key().first == QLatin1String("Plugin"))
             QVERIFY2(next.value(it.key()) == *it, qPrintable(it.key().second));
     QCOMPARE(damagedCopies(path).size(), 1);
+}
+
+// Reading is no repair: the command says what is wrong and where the file
+// is, and leaves the folder exactly as it found it.
+void tst_settingsrecovery::readCommandsTellTheDamageAndTouchNothing() {
+    QFETCH(Damage, damage);
+    QFETCH(double, fraction);
+    if (qEnvironmentVariableIsEmpty("SKYLOFT_SETTINGS_EXE"))
+        QSKIP("skyloft-settings not given in SKYLOFT_SETTINGS_EXE");
+    const QByteArray bytes = damaged(m_store, damage, fraction);
+    TestProfile profile;
+    const QString path = profile.settings().filePath();
+    const QDir folder(QFileInfo(path).absolutePath());
+    QVERIFY(QDir().mkpath(folder.path()));
+    QVERIFY(writeFile(path, bytes));
+    const QStringList before = folder.entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+
+    for (const QStringList& args : {QStringList{"list"}, QStringList{"list", "Plugin"},
+                                    QStringList{"get", "toolbar", "count", "0"}}) {
+        QProcess command;
+        command.start(qEnvironmentVariable("SKYLOFT_SETTINGS_EXE"), args);
+        QVERIFY(command.waitForFinished(60000));
+        const QString err = QString::fromUtf8(command.readAllStandardError());
+        QCOMPARE(command.exitCode(), 3);
+        QVERIFY(command.readAllStandardOutput().isEmpty());
+        QVERIFY2(err.startsWith(QLatin1String("skyloft-settings: cannot read the settings: ")) &&
+                     err.contains(path) && err.count(QLatin1Char('\n')) == 1,
+                 qPrintable(err));
+    }
+    QCOMPARE(folder.entryList(QDir::NoDotAndDotDot | QDir::AllEntries), before);
+    QCOMPARE(fileBytes(path), bytes);
 }
 
 SKYLOFT_TEST_MAIN(tst_settingsrecovery)

@@ -294,10 +294,8 @@ bool SettingsDatabase::openForReading() {
     // existing file; a journal left by a crash can be rolled back). One that
     // may not is opened read-only.
     if (folderProblem().isEmpty()) {
-        if (connect(m_path, kBusy)) {
-            m_mode = Mode::Reading;
-            return true;
-        }
+        if (connect(m_path, kBusy))
+            return readingOpened();
         disconnect();
         return false;
     }
@@ -306,15 +304,25 @@ bool SettingsDatabase::openForReading() {
     // A store left in write-ahead mode on a read-only disk can only be read
     // as a file that nobody changes: its side files cannot be made there.
     for (const QString& mode : {QStringLiteral("?mode=ro"), QStringLiteral("?immutable=1")}) {
-        if (connect(uri + mode, options)) {
-            m_mode = Mode::Reading;
-            return true;
-        }
+        if (connect(uri + mode, options))
+            return readingOpened();
         if (primaryCode(m_db.lastError()) != CantOpen)
             break;
     }
     disconnect();
     return false;
+}
+
+// A reader that cannot repair the file (the settings command) tells that it
+// is damaged whatever part of it is asked for; the program's store, when it
+// cannot write, reads what it can.
+bool SettingsDatabase::readingOpened() {
+    if (!m_recoveryHandler && !checkIntact()) {
+        disconnect();
+        return false;
+    }
+    m_mode = Mode::Reading;
+    return true;
 }
 
 bool SettingsDatabase::openForWriting() {

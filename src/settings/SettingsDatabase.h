@@ -70,6 +70,7 @@ private:
     enum class Mode { Closed, Reading, ReadWrite };
 
     bool openForReading();
+    bool readingOpened();
     bool openForWriting();
     bool connect(const QString& name, const QString& options);
     bool setUpForWriting();
