@@ -397,7 +397,8 @@ void tst_settingsfaults::frameWithAWritableStoreSaysNothing() {
 void tst_settingsfaults::noticeNamesTheCauseAtTheFirstSize_data() {
     QTest::addColumn<Fault>("fault");
     QTest::addColumn<QString>("cause");
-    QTest::newRow("store is a folder") << Fault::Folder << QStringLiteral("A folder in the file's place");
+    QTest::newRow("store is a folder")
+        << Fault::Folder << QStringLiteral("A folder in the file's place");
     QTest::newRow("read-only disk") << Fault::ReadOnlyDisk << QStringLiteral("Read-only disk");
     QTest::newRow("full disk") << Fault::FullDisk << QStringLiteral("Disk full");
 }

@@ -1,9 +1,9 @@
 #include "TestMain.h"
 
+#include "SiteListTools.h"
 #include "settings/SettingsStore.h"
 #include "shell/ElidedLabel.h"
 #include "shell/frmMain.h"
-#include "SiteListTools.h"
 
 #include <QDir>
 #include <QFile>

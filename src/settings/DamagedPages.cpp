@@ -117,8 +117,8 @@ private:
                 return std::nullopt;
             const qsizetype start = qsizetype(next - 1) * m_layout.pageSize;
             next = bigEndian(m_file, start, 4);
-            payload += m_file.mid(start + 4, std::min<qsizetype>(m_layout.usable - 4,
-                                                                 size - payload.size()));
+            payload += m_file.mid(start + 4,
+                                  std::min<qsizetype>(m_layout.usable - 4, size - payload.size()));
         }
         return payload;
     }

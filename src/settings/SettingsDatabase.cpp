@@ -1,6 +1,7 @@
 #include "settings/SettingsDatabase.h"
 
 #include "settings/DamagedStoreReader.h"
+#include "settings/SettingsFailure.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -9,34 +10,9 @@
 #include <QSqlError>
 #include <QUrl>
 
-#include <cerrno>
-#include <unistd.h>
-
 namespace {
 
 const QString kBusy = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
-
-// SQLite's primary result codes that the store tells apart.
-enum SqliteCode {
-    Busy = 5,
-    ReadOnly = 8,
-    IoError = 10,
-    Corrupt = 11,
-    Full = 13,
-    CantOpen = 14,
-    NotADatabase = 26
-};
-
-int primaryCode(const QSqlError& error) {
-    return error.nativeErrorCode().toInt() & 0xff;
-}
-
-// A file that is not (or no longer) a database; anything else, a busy peer
-// above all, is not damage.
-bool isDamage(const QSqlError& error) {
-    const int code = primaryCode(error);
-    return code == Corrupt || code == NotADatabase;
-}
 
 // Appends text as a JSON string; a null text becomes the empty string.
 void appendJsonString(QString& out, const QString& text) {
@@ -293,7 +269,7 @@ bool SettingsDatabase::openForReading() {
     // A file that may be written is read as usual (nothing is created for an
     // existing file; a journal left by a crash can be rolled back). One that
     // may not is opened read-only.
-    if (folderProblem().isEmpty()) {
+    if (SettingsFailure::ofFolder(m_path).reason.isEmpty()) {
         if (connect(m_path, kBusy))
             return readingOpened();
         disconnect();
@@ -306,7 +282,7 @@ bool SettingsDatabase::openForReading() {
     for (const QString& mode : {QStringLiteral("?mode=ro"), QStringLiteral("?immutable=1")}) {
         if (connect(uri + mode, options))
             return readingOpened();
-        if (primaryCode(m_db.lastError()) != CantOpen)
+        if (!SettingsFailure::cannotOpen(m_db.lastError()))
             break;
     }
     disconnect();
@@ -336,12 +312,14 @@ bool SettingsDatabase::openForWriting() {
     // What the store creates is for the user alone; what exists already keeps
     // the permissions the user gave it, a read-only one included.
     if (!QFileInfo(folder).isDir()) {
-        if (!QDir().mkpath(folder))
-            return failForFolder();
+        if (!QDir().mkpath(folder)) {
+            const SettingsProblem problem = SettingsFailure::ofFolder(m_path);
+            return fail(problem.cause, problem.reason);
+        }
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    if (!folderProblem().isEmpty())
-        return failForFolder();
+    if (const SettingsProblem folder = SettingsFailure::ofFolder(m_path); !folder.reason.isEmpty())
+        return fail(folder.cause, folder.reason);
     const bool existed = info.exists();
     if (!existed && !createFile())
         return false;
@@ -519,12 +497,6 @@ bool SettingsDatabase::fail(SettingsCause cause, const QString& reason) {
     return false;
 }
 
-bool SettingsDatabase::failForFolder() {
-    SettingsCause cause = SettingsCause::Other;
-    const QString problem = folderProblem(&cause);
-    return fail(cause, problem);
-}
-
 bool SettingsDatabase::failEmpty() {
     m_damaged = true;
     return fail(SettingsCause::Damaged,
@@ -532,60 +504,9 @@ bool SettingsDatabase::failEmpty() {
 }
 
 bool SettingsDatabase::fail(const QSqlQuery& query) {
-    const QSqlError error = query.lastError();
-    m_damaged = isDamage(error);
-    switch (primaryCode(error)) {
-    case Full:
-        return fail(SettingsCause::DiskFull,
-                    QStringLiteral("the disk that holds %1 is full").arg(m_path));
-    case ReadOnly:
-        return fail(SettingsCause::ReadOnlyFile, QStringLiteral("%1 is read-only").arg(m_path));
-    case Busy:
-        return fail(SettingsCause::Busy,
-                    QStringLiteral("%1 is kept busy by another program").arg(m_path));
-    case Corrupt:
-    case NotADatabase:
-        return fail(SettingsCause::Damaged,
-                    QStringLiteral("%1 is damaged or not a settings file").arg(m_path));
-    case CantOpen:
-    case IoError:
-        if (!folderProblem().isEmpty())
-            return failForFolder();
-        break;
-    default:
-        break;
-    }
-    return fail(SettingsCause::Other, m_path + QStringLiteral(": ") + error.databaseText());
-}
-
-// Why the file or its folder cannot be written, from the file system itself;
-// empty when both can.
-QString SettingsDatabase::folderProblem(SettingsCause* cause) const {
-    QString folder = QFileInfo(m_path).absolutePath();
-    while (!QFileInfo(folder).exists() && !QDir(folder).isRoot())
-        folder = QFileInfo(folder).absolutePath();
-    QStringList targets{folder};
-    if (QFileInfo(m_path).exists())
-        targets.append(m_path);
-    for (const QString& target : targets) {
-        if (::access(QFile::encodeName(target).constData(), W_OK) == 0)
-            continue;
-        const int error = errno;
-        const auto said = [cause](SettingsCause kind, const QString& reason) {
-            if (cause)
-                *cause = kind;
-            return reason;
-        };
-        if (error == EROFS)
-            return said(SettingsCause::ReadOnlyDisk,
-                        QStringLiteral("%1 is on a read-only disk").arg(target));
-        if (error == EACCES || error == EPERM)
-            return said(SettingsCause::NoPermission,
-                        QStringLiteral("no permission to write %1").arg(target));
-        return said(SettingsCause::Other,
-                    QStringLiteral("%1: %2").arg(target, qt_error_string(error)));
-    }
-    return {};
+    m_damaged = SettingsFailure::isDamage(query.lastError());
+    const SettingsProblem problem = SettingsFailure::ofError(query.lastError(), m_path);
+    return fail(problem.cause, problem.reason);
 }
 
 bool SettingsDatabase::execute(const QString& sql) {

@@ -82,9 +82,7 @@ private:
     void disconnect();
     bool fail(SettingsCause cause, const QString& reason);
     bool fail(const QSqlQuery& query);
-    bool failForFolder();
     bool failEmpty();
-    QString folderProblem(SettingsCause* cause = nullptr) const;
     bool execute(const QString& sql);
     bool writeRow(const QString& app, const QString& section, const QString& key,
                   const QString& appName, const QString& sectionName, const QString& keyName,

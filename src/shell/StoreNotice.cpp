@@ -19,14 +19,22 @@ StoreNotice StoreNotice::recovered(const SettingsRecovery& recovery) {
 
 QString StoreNotice::causeText(SettingsCause cause) {
     switch (cause) {
-    case SettingsCause::Folder: return tr("A folder in the file's place");
-    case SettingsCause::ReadOnlyDisk: return tr("Read-only disk");
-    case SettingsCause::NoPermission: return tr("No permission to write");
-    case SettingsCause::ReadOnlyFile: return tr("Read-only file");
-    case SettingsCause::DiskFull: return tr("Disk full");
-    case SettingsCause::Busy: return tr("File in use by another program");
-    case SettingsCause::Damaged: return tr("Damaged file");
-    case SettingsCause::Other: break;
+    case SettingsCause::Folder:
+        return tr("A folder in the file's place");
+    case SettingsCause::ReadOnlyDisk:
+        return tr("Read-only disk");
+    case SettingsCause::NoPermission:
+        return tr("No permission to write");
+    case SettingsCause::ReadOnlyFile:
+        return tr("Read-only file");
+    case SettingsCause::DiskFull:
+        return tr("Disk full");
+    case SettingsCause::Busy:
+        return tr("File in use by another program");
+    case SettingsCause::Damaged:
+        return tr("Damaged file");
+    case SettingsCause::Other:
+        break;
     }
     return {};
 }
