@@ -225,6 +225,10 @@ void tst_settingsrecovery::frameRecoversWhatCanBeRead() {
         auto frame = showScriptedFrame();
         ElidedLabel* panel = statusPanel(*frame);
         QVERIFY(panel);
+        // The frame has its first size: the notice does not fit, and what
+        // shows of it still says what happened.
+        QVERIFY(panel->fontMetrics().horizontalAdvance(panel->text()) >
+                panel->contentsRect().width());
         QVERIFY2(panel->shownText().startsWith(QLatin1String("Settings were damaged")),
                  qPrintable(panel->shownText()));
         recovered = storedEntries(store);
