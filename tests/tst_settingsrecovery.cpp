@@ -157,6 +157,8 @@ private slots:
     void frameRecoversWhatCanBeRead();
     void readCommandsTellTheDamageAndTouchNothing_data() { frameRecoversWhatCanBeRead_data(); }
     void readCommandsTellTheDamageAndTouchNothing();
+    void setCommandRecoversAndSaysSo_data() { frameRecoversWhatCanBeRead_data(); }
+    void setCommandRecoversAndSaysSo();
 
 private:
     QTemporaryDir m_dir;
@@ -299,6 +301,49 @@ void tst_settingsrecovery::readCommandsTellTheDamageAndTouchNothing() {
     }
     QCOMPARE(folder.entryList(QDir::NoDotAndDotDot | QDir::AllEntries), before);
     QCOMPARE(fileBytes(path), bytes);
+}
+
+// A write replaces the damaged store as the program does, and the command
+// tells where the damaged file is kept.
+void tst_settingsrecovery::setCommandRecoversAndSaysSo() {
+    QFETCH(Damage, damage);
+    QFETCH(double, fraction);
+    if (qEnvironmentVariableIsEmpty("SKYLOFT_SETTINGS_EXE"))
+        QSKIP("skyloft-settings not given in SKYLOFT_SETTINGS_EXE");
+    const Entries original = originalEntries();
+    const QByteArray bytes = damaged(m_store, damage, fraction);
+    const QString copy = m_dir.filePath(QStringLiteral("reference.sqlite"));
+    QVERIFY(writeFile(copy, bytes));
+    const Entries readable = readableOneByOne(copy, original.size());
+    TestProfile profile;
+    SettingsStore& store = profile.settings();
+    const QString path = store.filePath();
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QVERIFY(writeFile(path, bytes));
+
+    QProcess command;
+    command.start(qEnvironmentVariable("SKYLOFT_SETTINGS_EXE"),
+                  {"set", "Plugin", "plugin://new", "xterm"});
+    QVERIFY(command.waitForFinished(60000));
+    QCOMPARE(command.exitCode(), 0);
+    const QStringList aside = damagedCopies(path);
+    QCOMPARE(aside.size(), 1);
+    const QString kept = QFileInfo(path).absolutePath() + QLatin1Char('/') + aside.first();
+    const QString err = QString::fromUtf8(command.readAllStandardError());
+    QVERIFY2(err.startsWith(QLatin1String("skyloft-settings: the settings were damaged; ")) &&
+                 err.endsWith(QLatin1String("; the damaged file is kept as ") + kept + '\n'),
+             qPrintable(err));
+    QCOMPARE(fileBytes(kept), bytes);
+
+    profile.reopenSettings();
+    Entries stored = storedEntries(store);
+    QCOMPARE(stored.take({QStringLiteral("Plugin"), QStringLiteral("plugin://new")}),
+             QStringLiteral("xterm"));
+    QVERIFY2(err.contains(QStringLiteral("; %1 of them").arg(stored.size())), qPrintable(err));
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        QVERIFY2(original.value(it.key()) == *it, qPrintable(it.key().second));
+    for (auto it = readable.cbegin(); it != readable.cend(); ++it)
+        QVERIFY2(stored.value(it.key()) == *it, qPrintable(it.key().second));
 }
 
 SKYLOFT_TEST_MAIN(tst_settingsrecovery)

@@ -428,9 +428,9 @@ bool SettingsDatabase::replaceDamaged() {
         return false;
     }
     m_mode = Mode::ReadWrite;
-    const int recovered = copyRows(keptAs);
+    m_recovery = SettingsRecovery{keptAs, copyRows(keptAs)};
     if (m_recoveryHandler)
-        m_recoveryHandler({keptAs, recovered});
+        m_recoveryHandler(*m_recovery);
     return true;
 }
 

@@ -64,6 +64,8 @@ public:
     void setRecoveryHandler(std::function<void(const SettingsRecovery&)> handler) {
         m_recoveryHandler = std::move(handler);
     }
+    // The damaged file this object replaced, if it did.
+    std::optional<SettingsRecovery> recovery() const { return m_recovery; }
 
 private:
     // Reading: open for reads only; ReadWrite: set up for writing too.
@@ -101,4 +103,5 @@ private:
     QString m_problem;
     SettingsCause m_cause = SettingsCause::Other;
     std::function<void(const SettingsRecovery&)> m_recoveryHandler;
+    std::optional<SettingsRecovery> m_recovery;
 };

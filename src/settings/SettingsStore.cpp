@@ -51,6 +51,7 @@ public:
     void setRecoveryHandler(std::function<void(const SettingsRecovery&)> handler) {
         m_db.setRecoveryHandler(std::move(handler));
     }
+    std::optional<SettingsRecovery> recovery() const { return m_db.recovery(); }
 
     std::optional<QString> read(const QString& app, const QString& section, const QString& key) {
         const Address at = addressOf(app, section, key);
@@ -276,6 +277,10 @@ void SettingsStore::setProblemHandler(std::function<void(const SettingsProblem&)
 
 void SettingsStore::setRecoveryHandler(std::function<void(const SettingsRecovery&)> handler) {
     m_data->setRecoveryHandler(std::move(handler));
+}
+
+std::optional<SettingsRecovery> SettingsStore::recovery() const {
+    return m_data->recovery();
 }
 
 SettingsStore::Batch::Batch(SettingsStore& store) : m_store(store), m_open(true) {

@@ -90,6 +90,8 @@ public:
     // handler is told. Without one (the settings command), reading leaves a
     // damaged file alone and the first write replaces it without a word.
     void setRecoveryHandler(std::function<void(const SettingsRecovery& recovery)> handler);
+    // The damaged file that this store replaced, if it did.
+    std::optional<SettingsRecovery> recovery() const;
 
 private:
     class Data;
