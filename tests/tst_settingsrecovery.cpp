@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStatusBar>
@@ -159,6 +160,8 @@ private slots:
     void readCommandsTellTheDamageAndTouchNothing();
     void setCommandRecoversAndSaysSo_data() { frameRecoversWhatCanBeRead_data(); }
     void setCommandRecoversAndSaysSo();
+    void strayBytesInPagesAreSafe_data();
+    void strayBytesInPagesAreSafe();
 
 private:
     QTemporaryDir m_dir;
@@ -344,6 +347,62 @@ void tst_settingsrecovery::setCommandRecoversAndSaysSo() {
         QVERIFY2(original.value(it.key()) == *it, qPrintable(it.key().second));
     for (auto it = readable.cbegin(); it != readable.cend(); ++it)
         QVERIFY2(stored.value(it.key()) == *it, qPrintable(it.key().second));
+}
+
+void tst_settingsrecovery::strayBytesInPagesAreSafe_data() {
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed : {1u, 2u, 3u, 4u, 5u, 6u})
+        QTest::addRow("seed %u", seed) << seed;
+}
+
+// Pages that look like rows but are not: random bytes behind a leaf's type,
+// scrambled cell pointers, stray bytes inside rows. Recovery ends, takes
+// nothing of another shape, and keeps the file as it was.
+void tst_settingsrecovery::strayBytesInPagesAreSafe() {
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
+    QByteArray bytes = m_store;
+    const int pageSize = (quint8(bytes[16]) << 8) | quint8(bytes[17]);
+    const qsizetype pages = bytes.size() / pageSize;
+    for (int n = 0; n < 30; ++n) {
+        const qsizetype start = (1 + qsizetype(random.bounded(quint32(pages - 1)))) * pageSize;
+        const auto stray = [&](qsizetype from, qsizetype count) {
+            for (qsizetype i = 0; i < count; ++i)
+                bytes[from + i] = char(random.bounded(256));
+        };
+        switch (random.bounded(3)) {
+        case 0:
+            stray(start, pageSize);
+            bytes[start] = '\x0d';
+            break;
+        case 1:
+            stray(start + 1, 63);
+            break;
+        default:
+            for (int i = 0; i < 16; ++i)
+                stray(start + random.bounded(pageSize), 1);
+        }
+    }
+    TestProfile profile;
+    SettingsStore& store = profile.settings();
+    const QString path = store.filePath();
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QVERIFY(writeFile(path, bytes));
+    profile.reopenSettings();
+    std::optional<SettingsRecovery> told;
+    store.setRecoveryHandler([&told](const SettingsRecovery& recovery) { told = recovery; });
+
+    store.find(kApp, QStringLiteral("toolbar"), QStringLiteral("count")); // as the frame starts
+    const QList<SettingsStore::Entry> entries = store.entries(kApp);
+    QVERIFY(told);
+    QCOMPARE(told->recovered, entries.size());
+    QCOMPARE(fileBytes(told->keptAs), bytes);
+    // A stray byte inside a row that keeps its shape is beyond telling (one
+    // seed turns "Plugin" into "PlUgin"); one of another shape never comes in.
+    for (const SettingsStore::Entry& entry : entries)
+        QVERIFY2(entry.section.toCaseFolded() == QLatin1String("toolbar") ||
+                     entry.section.toCaseFolded() == QLatin1String("plugin"),
+                 qPrintable(entry.section));
 }
 
 SKYLOFT_TEST_MAIN(tst_settingsrecovery)

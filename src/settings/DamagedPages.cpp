@@ -141,7 +141,7 @@ private:
         QStringList texts;
         qsizetype body = qsizetype(*headerSize);
         for (const qsizetype length : lengths) {
-            if (body + length > record.size())
+            if (length > record.size() - body)
                 return std::nullopt;
             texts.append(decode(record.mid(body, length)));
             body += length;
@@ -173,7 +173,7 @@ private:
 QList<DamagedStoreReader::Row> DamagedPages::readRows(const QString& path) {
     QFile file(path);
     // Far beyond any store: not worth holding in memory.
-    constexpr qint64 kLargest = qint64(512) << 20;
+    constexpr qint64 kLargest = qint64(128) << 20;
     if (!file.open(QIODevice::ReadOnly) || file.size() > kLargest)
         return {};
     const QByteArray bytes = file.readAll();

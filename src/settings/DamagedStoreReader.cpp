@@ -83,7 +83,7 @@ public:
         // once walks on from there.
         qint64 last = 0;
         bool more = scanAfter(std::numeric_limits<qint64>::min(), &last);
-        while (more) {
+        while (more && last < std::numeric_limits<qint64>::max()) {
             const qint64 found = walkFrom(last + 1);
             if (found == 0)
                 break;
@@ -119,7 +119,10 @@ private:
     // The first rowid from `start` on that reads as a row, appended; 0 when
     // none does within the walk's reach.
     qint64 walkFrom(qint64 start) {
-        const qint64 end = start + walkLimit(m_rows.size());
+        const qint64 reach = walkLimit(m_rows.size());
+        const qint64 end = start > std::numeric_limits<qint64>::max() - reach
+                               ? std::numeric_limits<qint64>::max()
+                               : start + reach;
         for (qint64 rowid = start; rowid > 0 && rowid < end; ++rowid) {
             m_one.addBindValue(rowid);
             const bool read = m_one.exec() && m_one.next();
