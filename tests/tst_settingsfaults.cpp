@@ -4,6 +4,7 @@
 #include "browser/frmBrowser.h"
 #include "settings/SettingsStore.h"
 #include "common/Twips.h"
+#include "shell/ElidedLabel.h"
 #include "shell/frmMain.h"
 #include "sitelist/toolbar.h"
 
@@ -183,9 +184,8 @@ void addFaultRows() {
         }                                                                                          \
     } while (false)
 
-QLabel* statusText(frmMain& frame) {
-    const QList<QLabel*> labels = frame.statusBar()->findChildren<QLabel*>();
-    return labels.isEmpty() ? nullptr : labels.first();
+ElidedLabel* statusText(frmMain& frame) {
+    return frame.statusBar()->findChild<ElidedLabel*>();
 }
 
 } // namespace
@@ -204,6 +204,8 @@ private slots:
     void frameReadsWhatItCanAndSaysSavingFails_data() { addFaultRows(); }
     void frameReadsWhatItCanAndSaysSavingFails();
     void frameWithAWritableStoreSaysNothing();
+    void noticeNamesTheCauseAtTheFirstSize_data();
+    void noticeNamesTheCauseAtTheFirstSize();
 };
 
 void tst_settingsfaults::initTestCase() {
@@ -251,7 +253,8 @@ void tst_settingsfaults::getTellsUnreadableFromNotSet_data() {
     QTest::newRow("store is a folder") << QByteArray() << 3 << 3;
     QTest::newRow("text file") << QByteArray("count=3\n1=http://a/\n") << 3 << 3;
     QTest::newRow("garbage bytes") << QByteArray(8192, '\xA5') << 3 << 3;
-    QTest::newRow("empty file") << QByteArray("") << 1 << 0;
+    // An empty file is a store whose contents were lost, not a new one.
+    QTest::newRow("empty file") << QByteArray("") << 3 << 3;
 }
 
 // "Not set" is exit 1 (or the default); a store that cannot be read is
@@ -341,10 +344,13 @@ void tst_settingsfaults::frameReadsWhatItCanAndSaysSavingFails() {
 
     {
         auto frame = showScriptedFrame();
-        QLabel* status = statusText(*frame);
+        ElidedLabel* status = statusText(*frame);
         QVERIFY(status);
-        QTRY_VERIFY2(status->text().startsWith(QLatin1String("Settings are not being saved: ")),
-                     qPrintable(status->text()));
+        QTRY_VERIFY2(
+            status->toolTip().startsWith(QLatin1String("Settings are not being saved: ")),
+            qPrintable(status->toolTip()));
+        QVERIFY2(status->text().endsWith(QLatin1String("settings are not being saved")),
+                 qPrintable(status->text()));
         QCOMPARE(status->text().count(QLatin1Char('\n')), 0);
         if (readable) {
             QTRY_COMPARE(frame->frameGeometry(), Twips::toPixels(1500, 750, 9000, 7500));
@@ -386,6 +392,43 @@ void tst_settingsfaults::frameWithAWritableStoreSaysNothing() {
     profile.reopenSettings();
     // And the exit saved the placement.
     QVERIFY(store.find(kApp, QStringLiteral("Settings"), QStringLiteral("MainLeft")));
+}
+
+void tst_settingsfaults::noticeNamesTheCauseAtTheFirstSize_data() {
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("store is a folder")
+        << Fault::Folder << QStringLiteral("A folder in the file's place");
+    QTest::newRow("read-only disk") << Fault::ReadOnlyDisk << QStringLiteral("Read-only disk");
+    QTest::newRow("full disk") << Fault::FullDisk << QStringLiteral("Disk full");
+}
+
+// The status panel is narrow in the frame's first size: what it shows
+// without hovering still says what is wrong; the tool tip has all of it.
+void tst_settingsfaults::noticeNamesTheCauseAtTheFirstSize() {
+    QFETCH(Fault, fault);
+    QFETCH(QString, cause);
+    TestProfile profile;
+    FaultSetUp setUp(profile, fault);
+    SKYLOFT_PREPARE_FAULT(setUp);
+    SKYLOFT_BEGIN_FAULT(setUp);
+    {
+        auto frame = showScriptedFrame();
+        QTRY_COMPARE(frame->frameGeometry(), Twips::toPixels(1000, 1000, 6500, 6500));
+        ElidedLabel* status = statusText(*frame);
+        QVERIFY(status);
+        QTRY_VERIFY2(
+            status->toolTip().startsWith(QLatin1String("Settings are not being saved: ")),
+            qPrintable(status->toolTip()));
+        QVERIFY2(status->fontMetrics().horizontalAdvance(status->toolTip()) >
+                     status->contentsRect().width(),
+                 "the whole reason fits the panel: this case shows nothing");
+        QVERIFY2(status->shownText().startsWith(cause + QLatin1String(": ")),
+                 qPrintable(status->shownText()));
+        frame->close();
+        SiteListTools::destroySharedList();
+        SiteListTools::destroyBrowserWindows();
+    }
 }
 
 SKYLOFT_TEST_MAIN(tst_settingsfaults)

@@ -26,6 +26,13 @@ int storeProblem(QTextStream& err, const QString& what, const QString& reason) {
     return kStoreProblem;
 }
 
+void tellRecovery(QTextStream& err, const SettingsRecovery& recovery) {
+    err << "skyloft-settings: the settings were damaged; " << recovery.recovered
+        << (recovery.recovered == 1 ? " of them was" : " of them were")
+        << " recovered; the damaged file is kept as " << escaped(recovery.keptAs) << '\n';
+    err.flush();
+}
+
 int usage(QTextStream& err) {
     err << "usage: skyloft-settings get SECTION KEY [DEFAULT] | set SECTION KEY VALUE | "
            "list [SECTION]\n";
@@ -53,7 +60,13 @@ int runSettingsCommand(const QStringList& arguments, QTextStream& out, QTextStre
         return 0;
     }
     if (verb == QLatin1String("set") && n == 4) {
-        if (!store.writeSetting(kApplication, arguments[1], arguments[2], arguments[3]))
+        const bool stored =
+            store.writeSetting(kApplication, arguments[1], arguments[2], arguments[3]);
+        // Said even when the value then failed: the store is not the one
+        // the user knew.
+        if (const auto recovery = store.recovery())
+            tellRecovery(err, *recovery);
+        if (!stored)
             return storeProblem(err, QStringLiteral("the value was not stored"),
                                 store.writeProblem());
         return 0;

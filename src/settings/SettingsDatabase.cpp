@@ -1,5 +1,8 @@
 #include "settings/SettingsDatabase.h"
 
+#include "settings/DamagedStoreReader.h"
+#include "settings/SettingsFailure.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -7,34 +10,9 @@
 #include <QSqlError>
 #include <QUrl>
 
-#include <cerrno>
-#include <unistd.h>
-
 namespace {
 
 const QString kBusy = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
-
-// SQLite's primary result codes that the store tells apart.
-enum SqliteCode {
-    Busy = 5,
-    ReadOnly = 8,
-    IoError = 10,
-    Corrupt = 11,
-    Full = 13,
-    CantOpen = 14,
-    NotADatabase = 26
-};
-
-int primaryCode(const QSqlError& error) {
-    return error.nativeErrorCode().toInt() & 0xff;
-}
-
-// A file that is not (or no longer) a database; anything else, a busy peer
-// above all, is not damage.
-bool isDamage(const QSqlError& error) {
-    const int code = primaryCode(error);
-    return code == Corrupt || code == NotADatabase;
-}
 
 // Appends text as a JSON string; a null text becomes the empty string.
 void appendJsonString(QString& out, const QString& text) {
@@ -274,17 +252,26 @@ bool SettingsDatabase::probeWrite() {
 }
 
 bool SettingsDatabase::openForReading() {
+    // The program's store is checked, and replaced if damaged, before the
+    // first value is read from it: what it read from a damaged file would
+    // otherwise be saved over what the fresh store recovered.
+    if (m_recoveryHandler && !m_openedOnce) {
+        m_openedOnce = true;
+        if (openForWriting() || m_mode != Mode::Closed)
+            return true;
+    }
     const QFileInfo info(m_path);
+    if (info.size() == 0 && info.isFile())
+        return failEmpty();
     if (info.isDir())
-        return fail(QStringLiteral("%1 is a folder, not a settings file").arg(m_path));
+        return fail(SettingsCause::Folder,
+                    QStringLiteral("%1 is a folder, not a settings file").arg(m_path));
     // A file that may be written is read as usual (nothing is created for an
     // existing file; a journal left by a crash can be rolled back). One that
     // may not is opened read-only.
-    if (folderProblem().isEmpty()) {
-        if (connect(m_path, kBusy)) {
-            m_mode = Mode::Reading;
-            return true;
-        }
+    if (SettingsFailure::ofFolder(m_path).reason.isEmpty()) {
+        if (connect(m_path, kBusy))
+            return readingOpened();
         disconnect();
         return false;
     }
@@ -293,15 +280,25 @@ bool SettingsDatabase::openForReading() {
     // A store left in write-ahead mode on a read-only disk can only be read
     // as a file that nobody changes: its side files cannot be made there.
     for (const QString& mode : {QStringLiteral("?mode=ro"), QStringLiteral("?immutable=1")}) {
-        if (connect(uri + mode, options)) {
-            m_mode = Mode::Reading;
-            return true;
-        }
-        if (primaryCode(m_db.lastError()) != CantOpen)
+        if (connect(uri + mode, options))
+            return readingOpened();
+        if (!SettingsFailure::cannotOpen(m_db.lastError()))
             break;
     }
     disconnect();
     return false;
+}
+
+// A reader that cannot repair the file (the settings command) tells that it
+// is damaged whatever part of it is asked for; the program's store, when it
+// cannot write, reads what it can.
+bool SettingsDatabase::readingOpened() {
+    if (!m_recoveryHandler && !checkIntact()) {
+        disconnect();
+        return false;
+    }
+    m_mode = Mode::Reading;
+    return true;
 }
 
 bool SettingsDatabase::openForWriting() {
@@ -309,38 +306,44 @@ bool SettingsDatabase::openForWriting() {
         return true;
     const QFileInfo info(m_path);
     if (info.isDir())
-        return fail(QStringLiteral("%1 is a folder, not a settings file").arg(m_path));
+        return fail(SettingsCause::Folder,
+                    QStringLiteral("%1 is a folder, not a settings file").arg(m_path));
     const QString folder = info.absolutePath();
     // What the store creates is for the user alone; what exists already keeps
     // the permissions the user gave it, a read-only one included.
     if (!QFileInfo(folder).isDir()) {
-        if (!QDir().mkpath(folder))
-            return fail(folderProblem());
+        if (!QDir().mkpath(folder)) {
+            const SettingsProblem problem = SettingsFailure::ofFolder(m_path);
+            return fail(problem.cause, problem.reason);
+        }
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    if (const QString problem = folderProblem(); !problem.isEmpty())
-        return fail(problem);
-    if (!info.exists()) {
-        QFile file(m_path);
-        if (!file.open(QIODevice::WriteOnly))
-            return fail(QStringLiteral("cannot create %1: %2").arg(m_path, file.errorString()));
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    }
-    if (connect(m_path, kBusy) && setUpForWriting()) {
+    if (const SettingsProblem folder = SettingsFailure::ofFolder(m_path); !folder.reason.isEmpty())
+        return fail(folder.cause, folder.reason);
+    const bool existed = info.exists();
+    if (!existed && !createFile())
+        return false;
+    // An empty file is what is left of a store when its contents were lost:
+    // the store itself never leaves one behind once it has written.
+    if (existed && info.size() == 0) {
+        failEmpty();
+    } else if (connect(m_path, kBusy) && setUpForWriting()) {
         m_mode = Mode::ReadWrite;
         return true;
+    } else if (!existed) {
+        // A full disk, say: the file made here stays empty, and would be
+        // taken for a store that lost its settings.
+        disconnect();
+        QFile::remove(m_path);
     }
-    // A damaged file is kept under a new name for the user, never
-    // overwritten; a fresh store takes its place.
-    if (m_damaged && moveAside() && connect(m_path, kBusy) && setUpForWriting()) {
-        m_mode = Mode::ReadWrite;
+    if (m_damaged && replaceDamaged())
         return true;
-    }
     // What cannot be written may still be read.
     const QString reason = m_problem;
+    const SettingsCause cause = m_cause;
     disconnect();
     openForReading();
-    m_problem = reason;
+    fail(cause, reason);
     return false;
 }
 
@@ -351,7 +354,7 @@ bool SettingsDatabase::connect(const QString& name, const QString& options) {
     m_db.setDatabaseName(name);
     m_db.setConnectOptions(options);
     if (!m_db.open())
-        return fail(m_db.lastError().databaseText());
+        return fail(SettingsCause::Other, m_db.lastError().databaseText());
     QSqlQuery table(m_db);
     if (!table.exec(QStringLiteral(
             "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'settings'")) ||
@@ -369,8 +372,11 @@ bool SettingsDatabase::connect(const QString& name, const QString& options) {
 }
 
 // A rollback journal, not write-ahead: a reader then never leaves side files
-// behind, and a store on a read-only disk opens like any other file.
+// behind, and a store on a read-only disk opens like any other file. The
+// check comes first: nothing is written to a damaged file.
 bool SettingsDatabase::setUpForWriting() {
+    if (!checkIntact())
+        return false;
     QSqlQuery(m_db).exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
     const QString setup[] = {
         QStringLiteral("PRAGMA synchronous = FULL"),
@@ -385,13 +391,6 @@ bool SettingsDatabase::setUpForWriting() {
         if (!q.exec(sql))
             return fail(q);
     }
-    QSqlQuery check(m_db);
-    if (!check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next() ||
-        check.value(0).toString() != QLatin1String("ok")) {
-        m_damaged = true;
-        return fail(QStringLiteral("%1 is damaged").arg(m_path));
-    }
-    check.finish();
     m_hasTable = true;
     m_read = QSqlQuery(m_db);
     m_write = QSqlQuery(m_db);
@@ -404,7 +403,38 @@ bool SettingsDatabase::setUpForWriting() {
            fail(m_write);
 }
 
-bool SettingsDatabase::moveAside() {
+// A busy peer makes the check fail too; that is no damage.
+bool SettingsDatabase::checkIntact() {
+    QSqlQuery check(m_db);
+    if (!check.exec(QStringLiteral("PRAGMA quick_check")))
+        return fail(check);
+    if (check.next() && check.value(0).toString() == QLatin1String("ok"))
+        return true;
+    if (check.lastError().isValid())
+        return fail(check);
+    m_damaged = true;
+    return fail(SettingsCause::Damaged, QStringLiteral("%1 is damaged").arg(m_path));
+}
+
+// The damaged file is kept under a new name for the user, never written to;
+// a fresh store takes its place with what could still be read of it.
+bool SettingsDatabase::replaceDamaged() {
+    QString keptAs;
+    if (!moveAside(&keptAs))
+        return false;
+    if (!connect(m_path, kBusy) || !setUpForWriting()) {
+        disconnect();
+        QFile::remove(m_path);
+        return false;
+    }
+    m_mode = Mode::ReadWrite;
+    m_recovery = SettingsRecovery{keptAs, copyRows(keptAs)};
+    if (m_recoveryHandler)
+        m_recoveryHandler(*m_recovery);
+    return true;
+}
+
+bool SettingsDatabase::moveAside(QString* keptAs) {
     disconnect();
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString target = m_path + QStringLiteral(".damaged-") + stamp;
@@ -412,18 +442,44 @@ bool SettingsDatabase::moveAside() {
         target =
             m_path + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
     if (!QFile::rename(m_path, target))
-        return fail(QStringLiteral("cannot move the damaged %1 aside").arg(m_path));
+        return fail(SettingsCause::Damaged,
+                    QStringLiteral("cannot move the damaged %1 aside").arg(m_path));
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         const QString side = m_path + QLatin1String(suffix);
         if (QFileInfo::exists(side))
             QFile::rename(side, target + QLatin1String(suffix));
     }
+    *keptAs = target;
+    return createFile();
+}
+
+bool SettingsDatabase::createFile() {
     QFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("cannot create %1: %2").arg(m_path, file.errorString()));
-    file.close();
-    QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+        return fail(SettingsCause::Other,
+                    QStringLiteral("cannot create %1: %2").arg(m_path, file.errorString()));
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     return true;
+}
+
+// All or nothing, as any write; the count is what the fresh store holds.
+int SettingsDatabase::copyRows(const QString& damaged) {
+    const QList<DamagedStoreReader::Row> rows = DamagedStoreReader::readAll(damaged);
+    if (rows.isEmpty() || !begin())
+        return 0;
+    for (const DamagedStoreReader::Row& row : rows) {
+        if (!writeRow(row.app, row.section, row.key, row.appName, row.sectionName, row.keyName,
+                      row.value)) {
+            rollback();
+            return 0;
+        }
+    }
+    if (!commit())
+        return 0;
+    QSqlQuery count(m_db);
+    if (!count.exec(QStringLiteral("SELECT count(*) FROM settings")) || !count.next())
+        return 0;
+    return count.value(0).toInt();
 }
 
 void SettingsDatabase::disconnect() {
@@ -435,55 +491,22 @@ void SettingsDatabase::disconnect() {
     m_hasTable = false;
 }
 
-bool SettingsDatabase::fail(const QString& reason) {
+bool SettingsDatabase::fail(SettingsCause cause, const QString& reason) {
+    m_cause = cause;
     m_problem = reason;
     return false;
 }
 
-bool SettingsDatabase::fail(const QSqlQuery& query) {
-    const QSqlError error = query.lastError();
-    m_damaged = isDamage(error);
-    switch (primaryCode(error)) {
-    case Full:
-        return fail(QStringLiteral("the disk that holds %1 is full").arg(m_path));
-    case ReadOnly:
-        return fail(QStringLiteral("%1 is read-only").arg(m_path));
-    case Busy:
-        return fail(QStringLiteral("%1 is kept busy by another program").arg(m_path));
-    case Corrupt:
-    case NotADatabase:
-        return fail(QStringLiteral("%1 is damaged or not a settings file").arg(m_path));
-    case CantOpen:
-    case IoError:
-        if (const QString problem = folderProblem(); !problem.isEmpty())
-            return fail(problem);
-        break;
-    default:
-        break;
-    }
-    return fail(m_path + QStringLiteral(": ") + error.databaseText());
+bool SettingsDatabase::failEmpty() {
+    m_damaged = true;
+    return fail(SettingsCause::Damaged,
+                QStringLiteral("%1 is empty: its settings were lost").arg(m_path));
 }
 
-// Why the file or its folder cannot be written, from the file system itself;
-// empty when both can.
-QString SettingsDatabase::folderProblem() const {
-    QString folder = QFileInfo(m_path).absolutePath();
-    while (!QFileInfo(folder).exists() && !QDir(folder).isRoot())
-        folder = QFileInfo(folder).absolutePath();
-    QStringList targets{folder};
-    if (QFileInfo(m_path).exists())
-        targets.append(m_path);
-    for (const QString& target : targets) {
-        if (::access(QFile::encodeName(target).constData(), W_OK) == 0)
-            continue;
-        const int error = errno;
-        if (error == EROFS)
-            return QStringLiteral("%1 is on a read-only disk").arg(target);
-        if (error == EACCES || error == EPERM)
-            return QStringLiteral("no permission to write %1").arg(target);
-        return QStringLiteral("%1: %2").arg(target, qt_error_string(error));
-    }
-    return {};
+bool SettingsDatabase::fail(const QSqlQuery& query) {
+    m_damaged = SettingsFailure::isDamage(query.lastError());
+    const SettingsProblem problem = SettingsFailure::ofError(query.lastError(), m_path);
+    return fail(problem.cause, problem.reason);
 }
 
 bool SettingsDatabase::execute(const QString& sql) {

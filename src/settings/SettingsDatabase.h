@@ -1,10 +1,13 @@
 #pragma once
 
+#include "settings/SettingsProblem.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -12,6 +15,12 @@
 // creates nothing; the first write opens it for writing, creating the folder
 // and the file when they are missing. Whatever fails is kept as a one-line,
 // plain reason (problem()) instead of being passed over.
+//
+// A damaged file (not a database, failing its check, or empty) is kept aside
+// under a new name, never written to, and a fresh store takes its place with
+// every row that can still be read of it. Without a recovery handler that
+// happens on the first write only, so that reads leave the file as it is;
+// with one, on the first opening, reads included.
 class SettingsDatabase {
 public:
     struct Row {
@@ -50,20 +59,32 @@ public:
 
     // Why the last read or write failed.
     QString problem() const { return m_problem; }
+    SettingsCause problemCause() const { return m_cause; }
+
+    void setRecoveryHandler(std::function<void(const SettingsRecovery&)> handler) {
+        m_recoveryHandler = std::move(handler);
+    }
+    // The damaged file this object replaced, if it did.
+    std::optional<SettingsRecovery> recovery() const { return m_recovery; }
 
 private:
     // Reading: open for reads only; ReadWrite: set up for writing too.
     enum class Mode { Closed, Reading, ReadWrite };
 
     bool openForReading();
+    bool readingOpened();
     bool openForWriting();
     bool connect(const QString& name, const QString& options);
     bool setUpForWriting();
-    bool moveAside();
+    bool checkIntact();
+    bool replaceDamaged();
+    bool moveAside(QString* keptAs);
+    bool createFile();
+    int copyRows(const QString& damaged);
     void disconnect();
-    bool fail(const QString& reason);
+    bool fail(SettingsCause cause, const QString& reason);
     bool fail(const QSqlQuery& query);
-    QString folderProblem() const;
+    bool failEmpty();
     bool execute(const QString& sql);
     bool writeRow(const QString& app, const QString& section, const QString& key,
                   const QString& appName, const QString& sectionName, const QString& keyName,
@@ -78,5 +99,9 @@ private:
     bool m_hasTable = false;
     bool m_inTransaction = false;
     bool m_damaged = false;
+    bool m_openedOnce = false;
     QString m_problem;
+    SettingsCause m_cause = SettingsCause::Other;
+    std::function<void(const SettingsRecovery&)> m_recoveryHandler;
+    std::optional<SettingsRecovery> m_recovery;
 };

@@ -44,9 +44,14 @@ public:
 
     const QString& path() const { return m_path; }
 
-    void setProblemHandler(std::function<void(const QString&)> handler) {
+    void setProblemHandler(std::function<void(const SettingsProblem&)> handler) {
         m_problemHandler = std::move(handler);
     }
+
+    void setRecoveryHandler(std::function<void(const SettingsRecovery&)> handler) {
+        m_db.setRecoveryHandler(std::move(handler));
+    }
+    std::optional<SettingsRecovery> recovery() const { return m_db.recovery(); }
 
     std::optional<QString> read(const QString& app, const QString& section, const QString& key) {
         const Address at = addressOf(app, section, key);
@@ -195,7 +200,7 @@ private:
     void report() {
         m_writeProblem = m_db.problem();
         if (m_problemHandler)
-            m_problemHandler(m_writeProblem);
+            m_problemHandler({m_db.problemCause(), m_writeProblem});
     }
 
     QString m_path;
@@ -206,7 +211,7 @@ private:
     bool m_batchFailed = false;
     QString m_readProblem;
     QString m_writeProblem;
-    std::function<void(const QString&)> m_problemHandler;
+    std::function<void(const SettingsProblem&)> m_problemHandler;
 };
 
 SettingsStore::SettingsStore(QString path) : m_data(std::make_unique<Data>(std::move(path))) {}
@@ -266,8 +271,16 @@ bool SettingsStore::checkWritable() {
     return m_data->checkWritable();
 }
 
-void SettingsStore::setProblemHandler(std::function<void(const QString&)> handler) {
+void SettingsStore::setProblemHandler(std::function<void(const SettingsProblem&)> handler) {
     m_data->setProblemHandler(std::move(handler));
+}
+
+void SettingsStore::setRecoveryHandler(std::function<void(const SettingsRecovery&)> handler) {
+    m_data->setRecoveryHandler(std::move(handler));
+}
+
+std::optional<SettingsRecovery> SettingsStore::recovery() const {
+    return m_data->recovery();
 }
 
 SettingsStore::Batch::Batch(SettingsStore& store) : m_store(store), m_open(true) {

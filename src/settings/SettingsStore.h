@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/SettingsProblem.h"
+
 #include <QList>
 #include <QString>
 
@@ -78,9 +80,18 @@ public:
     // changes nothing. Creates the store if it does not exist yet.
     bool checkWritable();
 
-    // Called with a one-line reason whenever a write could not be stored.
+    // Called with what went wrong whenever a write could not be stored.
     // The program has one place that shows it to the user.
-    void setProblemHandler(std::function<void(const QString& reason)> handler);
+    void setProblemHandler(std::function<void(const SettingsProblem& problem)> handler);
+
+    // Makes this the program's store: a damaged file is found on the first
+    // opening, reads included, kept aside as it is, and replaced by a fresh
+    // store holding every setting that could still be read of it; then the
+    // handler is told. Without one (the settings command), reading leaves a
+    // damaged file alone and the first write replaces it without a word.
+    void setRecoveryHandler(std::function<void(const SettingsRecovery& recovery)> handler);
+    // The damaged file that this store replaced, if it did.
+    std::optional<SettingsRecovery> recovery() const;
 
 private:
     class Data;

@@ -35,9 +35,14 @@ AppRoot::~AppRoot() {
 
 void AppRoot::attachFrame(frmMain* frame) {
     m_frame = frame;
-    m_settings.setProblemHandler([frame = QPointer<frmMain>(frame)](const QString& reason) {
-        if (frame)
-            frame->showStoreProblem(reason);
+    const QPointer<frmMain> shown(frame);
+    m_settings.setProblemHandler([shown](const SettingsProblem& problem) {
+        if (shown)
+            shown->showStoreProblem(problem);
+    });
+    m_settings.setRecoveryHandler([shown](const SettingsRecovery& recovery) {
+        if (shown)
+            shown->showStoreRecovery(recovery);
     });
 }
 

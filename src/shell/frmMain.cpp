@@ -5,8 +5,10 @@
 #include "common/AppIcon.h"
 #include "common/AppInfo.h"
 #include "shell/AppRoot.h"
+#include "shell/ElidedLabel.h"
 #include "shell/PlacementValue.h"
 #include "shell/StatusClock.h"
+#include "shell/StoreNotice.h"
 #include "common/Twips.h"
 #include "shell/WindowArrangement.h"
 #include "shell/frmAbout.h"
@@ -123,8 +125,8 @@ void frmMain::rebuildWindowList() {
 }
 
 void frmMain::buildStatusBar() {
-    auto panel = [this](const QString& text) {
-        auto* label = new QLabel(text, this);
+    auto panel = [this](auto* label, const QString& text) {
+        label->setText(text);
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -134,10 +136,10 @@ void frmMain::buildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setSizeGripEnabled(false);
     bar->setFixedHeight(Twips::toPixels(270, this) + 4);
-    m_statusPanel = panel(QStringLiteral("Status"));
+    m_statusPanel = panel(new ElidedLabel(this), QStringLiteral("Status"));
     bar->addWidget(m_statusPanel, 1);
-    m_datePanel = panel(QString());
-    m_timePanel = panel(QString());
+    m_datePanel = panel(new QLabel(this), QString());
+    m_timePanel = panel(new QLabel(this), QString());
     bar->addPermanentWidget(m_datePanel);
     bar->addPermanentWidget(m_timePanel);
     new StatusClock(m_datePanel, m_timePanel, this);
@@ -154,13 +156,23 @@ void frmMain::MDIForm_Load() {
 
 // The one message the program gives of its own: the loss would be the
 // user's data. Said once; the program goes on with what it could read.
-void frmMain::showStoreProblem(const QString& reason) {
+void frmMain::showStoreProblem(const SettingsProblem& problem) {
     if (m_storeProblemShown)
         return;
     m_storeProblemShown = true;
-    const QString text = QStringLiteral("Settings are not being saved: ") + reason;
-    m_statusPanel->setText(text);
-    m_statusPanel->setToolTip(text);
+    const StoreNotice notice = StoreNotice::notSaved(problem);
+    m_statusPanel->setText(notice.shown);
+    m_statusPanel->setToolTip(notice.full);
+}
+
+// Said as the store's problems are: what was lost from view is the user's.
+void frmMain::showStoreRecovery(const SettingsRecovery& recovery) {
+    if (m_storeRecoveryShown)
+        return;
+    m_storeRecoveryShown = true;
+    const StoreNotice notice = StoreNotice::recovered(recovery);
+    m_statusPanel->setText(notice.shown);
+    m_statusPanel->setToolTip(notice.full);
 }
 
 // Each stored value takes effect before the next key is read, as the frame's

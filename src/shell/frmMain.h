@@ -1,11 +1,14 @@
 #pragma once
 
+#include "settings/SettingsProblem.h"
+
 #include <QMainWindow>
 #include <QPointer>
 
 #include <array>
 
 class AppRoot;
+class ElidedLabel;
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -60,7 +63,10 @@ public:
 
     // Tells in the status bar, once, that settings are not being saved and
     // why; the root calls it for the settings store.
-    void showStoreProblem(const QString& reason);
+    void showStoreProblem(const SettingsProblem& problem);
+    // Tells in the status bar, once, that the store was damaged and what
+    // was recovered of it.
+    void showStoreRecovery(const SettingsRecovery& recovery);
 
 signals:
     // The exit sequence has run: the program may end.
@@ -85,8 +91,9 @@ private:
     QMdiArea* m_mdi = nullptr;
     QMenu* m_windowMenu = nullptr;
     QList<QAction*> m_windowListActions;
-    QLabel* m_statusPanel = nullptr;
+    ElidedLabel* m_statusPanel = nullptr;
     bool m_storeProblemShown = false;
+    bool m_storeRecoveryShown = false;
     QLabel* m_datePanel = nullptr;
     QLabel* m_timePanel = nullptr;
     std::array<QPointer<frmBrowser>, kTableSize> m_browserWindows{};
