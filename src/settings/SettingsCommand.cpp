@@ -2,6 +2,7 @@
 
 #include "settings/SettingsStore.h"
 
+#include <QCoreApplication>
 #include <QTextStream>
 
 namespace {
@@ -27,15 +28,21 @@ int storeProblem(QTextStream& err, const QString& what, const QString& reason) {
 }
 
 void tellRecovery(QTextStream& err, const SettingsRecovery& recovery) {
-    err << "skyloft-settings: the settings were damaged; " << recovery.recovered
-        << (recovery.recovered == 1 ? " of them was" : " of them were")
-        << " recovered; the damaged file is kept as " << escaped(recovery.keptAs) << '\n';
+    err << "skyloft-settings: "
+        << QCoreApplication::translate("SettingsCommand",
+                                       "the settings were damaged; %n of them were recovered; "
+                                       "the damaged file is kept as %1",
+                                       nullptr, recovery.recovered)
+               .arg(escaped(recovery.keptAs))
+        << '\n';
     err.flush();
 }
 
 int usage(QTextStream& err) {
-    err << "usage: skyloft-settings get SECTION KEY [DEFAULT] | set SECTION KEY VALUE | "
-           "list [SECTION]\n";
+    err << QCoreApplication::translate("SettingsCommand",
+                                       "usage: skyloft-settings get SECTION KEY [DEFAULT] | "
+                                       "set SECTION KEY VALUE | list [SECTION]")
+        << '\n';
     err.flush();
     return 2;
 }
@@ -51,8 +58,9 @@ int runSettingsCommand(const QStringList& arguments, QTextStream& out, QTextStre
         // A default stands for a value never set, not for a store that
         // cannot be read.
         if (!found && !store.readProblem().isEmpty())
-            return storeProblem(err, QStringLiteral("cannot read the settings"),
-                                store.readProblem());
+            return storeProblem(
+                err, QCoreApplication::translate("SettingsCommand", "cannot read the settings"),
+                store.readProblem());
         if (!found && n == 3)
             return kNotSet;
         out << found.value_or(n == 4 ? arguments[3] : QString()) << '\n';
@@ -67,15 +75,17 @@ int runSettingsCommand(const QStringList& arguments, QTextStream& out, QTextStre
         if (const auto recovery = store.recovery())
             tellRecovery(err, *recovery);
         if (!stored)
-            return storeProblem(err, QStringLiteral("the value was not stored"),
-                                store.writeProblem());
+            return storeProblem(
+                err, QCoreApplication::translate("SettingsCommand", "the value was not stored"),
+                store.writeProblem());
         return 0;
     }
     if (verb == QLatin1String("list") && (n == 1 || n == 2)) {
         const auto all = store.entries(kApplication, n == 2 ? arguments[1] : QString());
         if (!store.readProblem().isEmpty())
-            return storeProblem(err, QStringLiteral("cannot read the settings"),
-                                store.readProblem());
+            return storeProblem(
+                err, QCoreApplication::translate("SettingsCommand", "cannot read the settings"),
+                store.readProblem());
         for (const SettingsStore::Entry& e : all)
             out << escaped(e.section) << '\t' << escaped(e.key) << '\t' << escaped(e.value) << '\n';
         out.flush();

@@ -3,6 +3,7 @@
 #include "settings/DamagedStoreReader.h"
 #include "settings/SettingsFailure.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -264,8 +265,10 @@ bool SettingsDatabase::openForReading() {
     if (info.size() == 0 && info.isFile())
         return failEmpty();
     if (info.isDir())
-        return fail(SettingsCause::Folder,
-                    QStringLiteral("%1 is a folder, not a settings file").arg(m_path));
+        return fail(
+            SettingsCause::Folder,
+            QCoreApplication::translate("SettingsDatabase", "%1 is a folder, not a settings file")
+                .arg(m_path));
     // A file that may be written is read as usual (nothing is created for an
     // existing file; a journal left by a crash can be rolled back). One that
     // may not is opened read-only.
@@ -306,8 +309,10 @@ bool SettingsDatabase::openForWriting() {
         return true;
     const QFileInfo info(m_path);
     if (info.isDir())
-        return fail(SettingsCause::Folder,
-                    QStringLiteral("%1 is a folder, not a settings file").arg(m_path));
+        return fail(
+            SettingsCause::Folder,
+            QCoreApplication::translate("SettingsDatabase", "%1 is a folder, not a settings file")
+                .arg(m_path));
     const QString folder = info.absolutePath();
     // What the store creates is for the user alone; what exists already keeps
     // the permissions the user gave it, a read-only one included.
@@ -413,7 +418,8 @@ bool SettingsDatabase::checkIntact() {
     if (check.lastError().isValid())
         return fail(check);
     m_damaged = true;
-    return fail(SettingsCause::Damaged, QStringLiteral("%1 is damaged").arg(m_path));
+    return fail(SettingsCause::Damaged,
+                QCoreApplication::translate("SettingsDatabase", "%1 is damaged").arg(m_path));
 }
 
 // The damaged file is kept under a new name for the user, never written to;
@@ -442,8 +448,10 @@ bool SettingsDatabase::moveAside(QString* keptAs) {
         target =
             m_path + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
     if (!QFile::rename(m_path, target))
-        return fail(SettingsCause::Damaged,
-                    QStringLiteral("cannot move the damaged %1 aside").arg(m_path));
+        return fail(
+            SettingsCause::Damaged,
+            QCoreApplication::translate("SettingsDatabase", "cannot move the damaged %1 aside")
+                .arg(m_path));
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         const QString side = m_path + QLatin1String(suffix);
         if (QFileInfo::exists(side))
@@ -457,7 +465,8 @@ bool SettingsDatabase::createFile() {
     QFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(SettingsCause::Other,
-                    QStringLiteral("cannot create %1: %2").arg(m_path, file.errorString()));
+                    QCoreApplication::translate("SettingsDatabase", "cannot create %1: %2")
+                        .arg(m_path, file.errorString()));
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     return true;
 }
@@ -499,8 +508,10 @@ bool SettingsDatabase::fail(SettingsCause cause, const QString& reason) {
 
 bool SettingsDatabase::failEmpty() {
     m_damaged = true;
-    return fail(SettingsCause::Damaged,
-                QStringLiteral("%1 is empty: its settings were lost").arg(m_path));
+    return fail(
+        SettingsCause::Damaged,
+        QCoreApplication::translate("SettingsDatabase", "%1 is empty: its settings were lost")
+            .arg(m_path));
 }
 
 bool SettingsDatabase::fail(const QSqlQuery& query) {

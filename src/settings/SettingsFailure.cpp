@@ -1,5 +1,6 @@
 #include "settings/SettingsFailure.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -40,16 +41,21 @@ SettingsProblem SettingsFailure::ofError(const QSqlError& error, const QString& 
     switch (primaryCode(error)) {
     case Full:
         return {SettingsCause::DiskFull,
-                QStringLiteral("the disk that holds %1 is full").arg(path)};
+                QCoreApplication::translate("SettingsFailure", "the disk that holds %1 is full")
+                    .arg(path)};
     case ReadOnly:
-        return {SettingsCause::ReadOnlyFile, QStringLiteral("%1 is read-only").arg(path)};
+        return {SettingsCause::ReadOnlyFile,
+                QCoreApplication::translate("SettingsFailure", "%1 is read-only").arg(path)};
     case Busy:
         return {SettingsCause::Busy,
-                QStringLiteral("%1 is kept busy by another program").arg(path)};
+                QCoreApplication::translate("SettingsFailure", "%1 is kept busy by another program")
+                    .arg(path)};
     case Corrupt:
     case NotADatabase:
-        return {SettingsCause::Damaged,
-                QStringLiteral("%1 is damaged or not a settings file").arg(path)};
+        return {
+            SettingsCause::Damaged,
+            QCoreApplication::translate("SettingsFailure", "%1 is damaged or not a settings file")
+                .arg(path)};
     case CantOpen:
     case IoError:
         if (SettingsProblem folder = ofFolder(path); !folder.reason.isEmpty())
@@ -74,10 +80,12 @@ SettingsProblem SettingsFailure::ofFolder(const QString& path) {
         const int error = errno;
         if (error == EROFS)
             return {SettingsCause::ReadOnlyDisk,
-                    QStringLiteral("%1 is on a read-only disk").arg(target)};
+                    QCoreApplication::translate("SettingsFailure", "%1 is on a read-only disk")
+                        .arg(target)};
         if (error == EACCES || error == EPERM)
             return {SettingsCause::NoPermission,
-                    QStringLiteral("no permission to write %1").arg(target)};
+                    QCoreApplication::translate("SettingsFailure", "no permission to write %1")
+                        .arg(target)};
         return {SettingsCause::Other, QStringLiteral("%1: %2").arg(target, qt_error_string(error))};
     }
     return {};
