@@ -5,6 +5,7 @@
 #include "common/AppIcon.h"
 #include "common/AppInfo.h"
 #include "shell/AppRoot.h"
+#include "shell/FrameKeys.h"
 #include "shell/PlacementValue.h"
 #include "shell/StatusClock.h"
 #include "common/Twips.h"
@@ -52,6 +53,7 @@ frmMain::frmMain(AppRoot& root, QWidget* parent) : QMainWindow(parent), m_root(r
     setCentralWidget(m_mdi);
     buildMenus();
     buildStatusBar();
+    installFrameKeys(*this);
     m_root.attachFrame(this);
 }
 
@@ -138,6 +140,10 @@ void frmMain::buildStatusBar() {
     bar->addWidget(m_statusPanel, 1);
     m_datePanel = panel(QString());
     m_timePanel = panel(QString());
+    // A screen reader knows a panel by what it is, not by its changing text.
+    m_statusPanel->setAccessibleName(tr("Status"));
+    m_datePanel->setAccessibleName(tr("Date"));
+    m_timePanel->setAccessibleName(tr("Time"));
     bar->addPermanentWidget(m_datePanel);
     bar->addPermanentWidget(m_timePanel);
     new StatusClock(m_datePanel, m_timePanel, this);
