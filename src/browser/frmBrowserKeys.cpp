@@ -5,7 +5,6 @@
 #include "browser/BrowserEngine.h"
 #include "browser/LinkBubble.h"
 
-#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -133,15 +132,9 @@ void frmBrowser::nameControls() {
         lamp->setAccessibleName(tr("Page activity"));
 }
 
+// Qt announces every change of a description to assistive technology.
 void frmBrowser::announceActivity(bool loading) {
     const QString state = loading ? tr("loading") : tr("done");
-    for (QLabel* lamp : progpic) {
-        if (lamp->accessibleDescription() == state)
-            continue;
+    for (QLabel* lamp : progpic)
         lamp->setAccessibleDescription(state);
-        if (!lamp->isHidden()) {
-            QAccessibleEvent changed(lamp, QAccessible::DescriptionChanged);
-            QAccessible::updateAccessibility(&changed);
-        }
-    }
 }

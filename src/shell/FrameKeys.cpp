@@ -14,7 +14,11 @@ void installFrameKeys(frmMain& frame) {
         QObject::connect(action, &QAction::triggered, &frame, command);
         frame.addAction(action);
     };
-    key(QKeySequence(Qt::CTRL | Qt::Key_F4), [area] { area->closeActiveSubWindow(); });
+    // Where the desktop's own Close key is Ctrl+F4, every child window's
+    // system menu has it already; a second owner would silence both.
+    const QKeySequence closeKey(Qt::CTRL | Qt::Key_F4);
+    if (!QKeySequence::keyBindings(QKeySequence::Close).contains(closeKey))
+        key(closeKey, [area] { area->closeActiveSubWindow(); });
     key(QKeySequence(Qt::CTRL | Qt::Key_F6), [area] { area->activateNextSubWindow(); });
     key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6),
         [area] { area->activatePreviousSubWindow(); });

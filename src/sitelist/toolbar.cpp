@@ -223,16 +223,23 @@ void toolbar::keepMaximizedWindowsOnActivation(QMdiSubWindow* sub) {
 // Shift+F10 opens the list's menu at it.
 void toolbar::webloc_KeyDown(QKeyEvent* key, bool* used) {
     const bool plain = key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier;
-    *used = true;
-    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && plain)
+    const bool open = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && plain;
+    const bool remove = key->key() == Qt::Key_Delete && plain;
+    const bool menu = (key->key() == Qt::Key_Menu && plain) ||
+                      (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
+    *used = open || remove || menu;
+    if (!*used)
+        return;
+    // The entry with the keyboard's focus is the one acted on, even when the
+    // list arrived at it without selecting it.
+    if (QTreeWidgetItem* current = webloc->currentItem(); current && !current->isSelected())
+        current->setSelected(true);
+    if (open)
         webloc_dblclick();
-    else if (key->key() == Qt::Key_Delete && plain)
+    else if (remove)
         mnuremove_site_Click();
-    else if ((key->key() == Qt::Key_Menu && plain) ||
-             (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier))
-        openMenuAtCurrent();
     else
-        *used = false;
+        openMenuAtCurrent();
 }
 
 void toolbar::openMenuAtCurrent() {
