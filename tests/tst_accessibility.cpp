@@ -44,7 +44,8 @@ bool reachable(const QWidget* widget) {
     const auto* label = qobject_cast<const QLabel*>(widget);
     return widget->focusPolicy() != Qt::NoFocus || (label && !label->pixmap().isNull()) ||
            (label && label->frameShape() != QFrame::NoFrame) ||
-           qobject_cast<const QProgressBar*>(widget) || qobject_cast<const QAbstractSlider*>(widget);
+           qobject_cast<const QProgressBar*>(widget) ||
+           qobject_cast<const QAbstractSlider*>(widget);
 }
 
 // Every reachable widget shown in `window` that has no accessible name; a
@@ -80,7 +81,9 @@ QAccessibleInterface* shownActivity(QWidget* window) {
 // desktops where a combo box's name is its text, the label it is labelled by.
 QString labelledAs(QAccessibleInterface* iface) {
     for (const auto& relation : iface->relations(QAccessible::Label))
-        return relation.first->text(QAccessible::Name).remove(QLatin1Char('&')).remove(QLatin1Char(':'));
+        return relation.first->text(QAccessible::Name)
+            .remove(QLatin1Char('&'))
+            .remove(QLatin1Char(':'));
     return iface->text(QAccessible::Name);
 }
 
@@ -124,8 +127,8 @@ private slots:
 
     void everyReachableWidgetIsNamed_data() {
         QTest::addColumn<QString>("window");
-        for (const char* name : {"frame", "browser window", "site list", "audio window",
-                                 "Open Page", "About"})
+        for (const char* name :
+             {"frame", "browser window", "site list", "audio window", "Open Page", "About"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
 
@@ -170,44 +173,32 @@ private slots:
             });
         };
         const int any = -1;
-        QTest::newRow("address box")
-            << Find([](frmMain*, frmBrowser* w) -> QWidget* {
-                   return BrowserWindowProbe(w).addressBox();
-               })
-            << "Address" << any;
-        QTest::newRow("address field")
-            << Find([](frmMain*, frmBrowser* w) -> QWidget* {
-                   return BrowserWindowProbe(w).addressBox()->lineEdit();
-               })
-            << "Address" << int(QAccessible::EditableText);
-        QTest::newRow("progress bar")
-            << Find([](frmMain*, frmBrowser* w) -> QWidget* {
-                   return BrowserWindowProbe(w).progressBar();
-               })
-            << "Loading progress" << any;
-        QTest::newRow("activity picture")
-            << Find([](frmMain*, frmBrowser* w) -> QWidget* {
-                   return BrowserWindowProbe(w).picture(2);
-               })
-            << "Page activity" << any;
+        QTest::newRow("address box") << Find([](frmMain*, frmBrowser* w) -> QWidget* {
+            return BrowserWindowProbe(w).addressBox();
+        }) << "Address" << any;
+        QTest::newRow("address field") << Find([](frmMain*, frmBrowser* w) -> QWidget* {
+            return BrowserWindowProbe(w).addressBox()->lineEdit();
+        }) << "Address" << int(QAccessible::EditableText);
+        QTest::newRow("progress bar") << Find([](frmMain*, frmBrowser* w) -> QWidget* {
+            return BrowserWindowProbe(w).progressBar();
+        }) << "Loading progress" << any;
+        QTest::newRow("activity picture") << Find([](frmMain*, frmBrowser* w) -> QWidget* {
+            return BrowserWindowProbe(w).picture(2);
+        }) << "Page activity" << any;
         QTest::newRow("status panel") << panel(0) << "Status" << any;
         QTest::newRow("date panel") << panel(1) << "Date" << any;
         QTest::newRow("time panel") << panel(2) << "Time" << any;
-        QTest::newRow("site list")
-            << Find([](frmMain*, frmBrowser*) -> QWidget* {
-                   return testRoot().siteListWindow()->webloc;
-               })
-            << "Sites" << any;
+        QTest::newRow("site list") << Find([](frmMain*, frmBrowser*) -> QWidget* {
+            return testRoot().siteListWindow()->webloc;
+        }) << "Sites" << any;
         QTest::newRow("audio position") << slider("sldPosition") << "Position" << any;
         QTest::newRow("audio volume") << slider("sldVolume") << "Volume" << any;
         QTest::newRow("Open Page")
             << Find([](frmMain*, frmBrowser*) -> QWidget* { return testRoot().showOpenPage(); })
             << "Open Page" << int(QAccessible::Dialog);
-        QTest::newRow("Open Page address")
-            << Find([](frmMain*, frmBrowser*) -> QWidget* {
-                   return testRoot().showOpenPage()->findChild<QLineEdit*>();
-               })
-            << "Address" << int(QAccessible::EditableText);
+        QTest::newRow("Open Page address") << Find([](frmMain*, frmBrowser*) -> QWidget* {
+            return testRoot().showOpenPage()->findChild<QLineEdit*>();
+        }) << "Address" << int(QAccessible::EditableText);
     }
 
     void namesAndRoles() {
@@ -249,8 +240,8 @@ private slots:
         const bool loaded = waitUntil(
             [&] {
                 QAccessibleInterface* activity = shownActivity(window);
-                const QString now = activity ? activity->text(QAccessible::Description)
-                                             : QStringLiteral("(none)");
+                const QString now =
+                    activity ? activity->text(QAccessible::Description) : QStringLiteral("(none)");
                 if (heard.isEmpty() || heard.last() != now)
                     heard << now;
                 return BrowserWindowProbe(window).caption() == QLatin1String("Slow") &&
@@ -287,6 +278,12 @@ private slots:
         FrontDoor::point(input, elementCentre(probe.engine(), QStringLiteral("#empty")));
         QTRY_VERIFY_WITH_TIMEOUT(!bubble->isVisible(), loadTimeout);
         QCOMPARE(m_frame->statusBar()->findChildren<QLabel*>().at(0)->text(), status);
+
+        // The keyboard's way onto the link: from the address box, Tab.
+        FrontDoor::key(window, Qt::Key_A, Qt::AltModifier);
+        FrontDoor::key(window, Qt::Key_Tab);
+        QTRY_VERIFY_WITH_TIMEOUT(bubble->isVisible(), loadTimeout);
+        QCOMPARE(bubble->link(), address(QStringLiteral("/target?x=1")));
     }
 };
 

@@ -155,13 +155,12 @@ private slots:
         QTest::newRow("Return") << QList<int>{Qt::Key_Return} << all.at(0) << all << false;
         QTest::newRow("Down Return")
             << QList<int>{Qt::Key_Down, Qt::Key_Return} << all.at(1) << all << false;
-        QTest::newRow("Delete") << QList<int>{Qt::Key_Delete} << QString()
-                                << all.mid(1) << false;
-        QTest::newRow("End Delete") << QList<int>{Qt::Key_End, Qt::Key_Delete} << QString()
-                                    << all.mid(0, 2) << false;
+        QTest::newRow("Delete") << QList<int>{Qt::Key_Delete} << QString() << all.mid(1) << false;
+        QTest::newRow("End Delete")
+            << QList<int>{Qt::Key_End, Qt::Key_Delete} << QString() << all.mid(0, 2) << false;
         QTest::newRow("Menu") << QList<int>{Qt::Key_Menu} << QString() << all << true;
-        QTest::newRow("Shift+F10")
-            << QList<int>{(Qt::ShiftModifier | Qt::Key_F10).toCombined()} << QString() << all << true;
+        QTest::newRow("Shift+F10") << QList<int>{(Qt::ShiftModifier | Qt::Key_F10).toCombined()}
+                                   << QString() << all << true;
     }
 
     void siteListKeys() {

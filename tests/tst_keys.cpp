@@ -27,7 +27,15 @@ namespace {
 // Where the focus is when the key is pressed.
 enum class Place { AddressBox, Page, FindBar };
 // What the user sees happen.
-enum class Effect { WentBack, Reloaded, AddressFocused, FindFocused, PageFocused, ZoomedIn, Stopped };
+enum class Effect {
+    WentBack,
+    Reloaded,
+    AddressFocused,
+    FindFocused,
+    PageFocused,
+    ZoomedIn,
+    Stopped
+};
 
 } // namespace
 Q_DECLARE_METATYPE(Place)
@@ -151,8 +159,10 @@ private slots:
         const int fetched = server().hits(QStringLiteral("/b"));
         if (effect == Effect::Stopped) {
             const int slow = server().hits(QStringLiteral("/slow"));
-            QVERIFY(runScript(engineOf(window), QStringLiteral("location.href = '/slow'; 1")).isValid());
-            QTRY_COMPARE_WITH_TIMEOUT(server().hits(QStringLiteral("/slow")), slow + 1, loadTimeout);
+            QVERIFY(runScript(engineOf(window), QStringLiteral("location.href = '/slow'; 1"))
+                        .isValid());
+            QTRY_COMPARE_WITH_TIMEOUT(server().hits(QStringLiteral("/slow")), slow + 1,
+                                      loadTimeout);
             QVERIFY(!idle(window));
         }
 
@@ -165,7 +175,8 @@ private slots:
             QCOMPARE(probe.addressBox()->currentText(), address(QStringLiteral("/a")));
             break;
         case Effect::Reloaded:
-            QTRY_COMPARE_WITH_TIMEOUT(server().hits(QStringLiteral("/b")), fetched + 1, loadTimeout);
+            QTRY_COMPARE_WITH_TIMEOUT(server().hits(QStringLiteral("/b")), fetched + 1,
+                                      loadTimeout);
             QVERIFY(waitLoaded(window, QStringLiteral("Page B")));
             break;
         case Effect::Stopped:
@@ -200,7 +211,8 @@ private slots:
         QVERIFY(window);
         QVERIFY(focusOn(window, Place::Page));
         const int slow = server().hits(QStringLiteral("/slow"));
-        QVERIFY(runScript(engineOf(window), QStringLiteral("location.href = '/slow'; 1")).isValid());
+        QVERIFY(
+            runScript(engineOf(window), QStringLiteral("location.href = '/slow'; 1")).isValid());
         QTRY_COMPARE_WITH_TIMEOUT(server().hits(QStringLiteral("/slow")), slow + 1, loadTimeout);
         BrowserWindowProbe probe(window);
         typeAddress(window, QStringLiteral("half typed"), false);
@@ -226,10 +238,12 @@ private slots:
                                          " 1"))
                     .isValid());
         QVERIFY(focusOn(window, Place::Page));
-        for (int attempt = 0; attempt < 10 && engineOf(window)->locationName() != QStringLiteral("heard");
+        for (int attempt = 0;
+             attempt < 10 && engineOf(window)->locationName() != QStringLiteral("heard");
              ++attempt) {
             FrontDoor::key(window, Qt::Key_Escape);
-            waitUntil([&] { return engineOf(window)->locationName() == QStringLiteral("heard"); }, 2000);
+            waitUntil([&] { return engineOf(window)->locationName() == QStringLiteral("heard"); },
+                      2000);
         }
         QCOMPARE(engineOf(window)->locationName(), QStringLiteral("heard"));
     }

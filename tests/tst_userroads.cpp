@@ -483,9 +483,8 @@ void TestUserRoads::keyboardOnly() {
     QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("Keys A")), kLoadMs), evidence(run));
     const int before = m_server.hits(QStringLiteral("/keys-a"));
     QVERIFY(run.key(QStringLiteral("F5")));
-    QVERIFY2(
-        waitUntil([&] { return m_server.hits(QStringLiteral("/keys-a")) > before; }, kLoadMs),
-        evidence(run));
+    const auto refetched = [&] { return m_server.hits(QStringLiteral("/keys-a")) > before; };
+    QVERIFY2(waitUntil(refetched, kLoadMs), evidence(run));
     QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("Keys A")), kLoadMs), evidence(run));
 
     // The list comes after the first browser window; Home is its first entry.
