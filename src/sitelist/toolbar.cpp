@@ -175,9 +175,9 @@ bool toolbar::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::WindowStateChange) {
         // Becoming active, before the area hears of it: the area would
         // restore the maximized browser window to maximize the list, which
-        // cannot be. Told not to carry the state over for this activation,
-        // it leaves every browser window as it is, as a click on the list
-        // does.
+        // cannot be. Told not to carry the state over for this activation
+        // (by click, Ctrl+Tab or the Window menu alike), it leaves every
+        // browser window as it is.
         auto* sub = static_cast<QMdiSubWindow*>(parentWidget());
         const auto* change = static_cast<QWindowStateChangeEvent*>(event);
         QMdiArea* area = sub->mdiArea();
