@@ -23,6 +23,7 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner, kFixedDialog) {
 
     picIcon = new QLabel(this);
     picIcon->setPixmap(appIcon().pixmap(32, 32));
+    picIcon->setAccessibleName(tr("Skyloft icon"));
     picIcon->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     picIcon->setLineWidth(2);
     picIcon->setAutoFillBackground(true);
