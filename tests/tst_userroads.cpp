@@ -83,6 +83,7 @@ private slots:
     void frameMenus();
     void exitStoresSitesAndPlacement_data();
     void exitStoresSitesAndPlacement();
+    void keyboardOnly();
 
 private:
     // A frame large enough that nothing the roads click is hidden.
@@ -451,6 +452,54 @@ void TestUserRoads::exitStoresSitesAndPlacement() {
              QStringLiteral("13500"));
     QCOMPARE(run.setting(QStringLiteral("Settings"), QStringLiteral("MainHeight")),
              QStringLiteral("9000"));
+}
+
+// Everything from the keyboard, from wherever the focus happens to be: Ctrl+L
+// and an address, Alt+Left and F5 straight from the address box, Ctrl+Tab
+// to the site list and Return on its entry, Ctrl+Q; the store then holds
+// the list.
+void TestUserRoads::keyboardOnly() {
+    const QString site = QStringLiteral("/keys-site");
+    m_server.route(site, page(QStringLiteral("Keys Site")));
+    m_server.route(QStringLiteral("/keys-a"), page(QStringLiteral("Keys A")));
+    m_server.route(QStringLiteral("/keys-b"), page(QStringLiteral("Keys B")));
+    SkyloftRun run(m_x);
+    roomyFrame(run);
+    run.settings({QStringLiteral("set"), QStringLiteral("toolbar"), QStringLiteral("count"),
+                  QStringLiteral("1")});
+    run.settings({QStringLiteral("set"), QStringLiteral("toolbar"), QStringLiteral("1"),
+                  m_server.address(site)});
+    QVERIFY2(run.start(), qPrintable(run.log()));
+
+    for (const char* path : {"/keys-a", "/keys-b"}) {
+        QVERIFY(run.key(QStringLiteral("ctrl+l")));
+        QVERIFY(run.type(m_server.address(QLatin1String(path))));
+        QVERIFY(run.key(QStringLiteral("Return")));
+        const QString title = path[6] == 'a' ? QStringLiteral("Keys A") : QStringLiteral("Keys B");
+        QVERIFY2(run.waitForFrameTitle(inFrame(title), kLoadMs), evidence(run));
+    }
+    // The focus is still in the address box.
+    QVERIFY(run.key(QStringLiteral("alt+Left")));
+    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("Keys A")), kLoadMs), evidence(run));
+    const int before = m_server.hits(QStringLiteral("/keys-a"));
+    QVERIFY(run.key(QStringLiteral("F5")));
+    const auto refetched = [&] { return m_server.hits(QStringLiteral("/keys-a")) > before; };
+    QVERIFY2(waitUntil(refetched, kLoadMs), evidence(run));
+    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("Keys A")), kLoadMs), evidence(run));
+
+    // The list comes after the first browser window; Home is its first entry.
+    QVERIFY(run.key(QStringLiteral("ctrl+Tab")));
+    settle();
+    QVERIFY(run.key(QStringLiteral("Home Return")));
+    QVERIFY2(waitUntil([&] { return m_server.hits(site) == 1; }, kLoadMs), evidence(run));
+    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("Keys Site")), kLoadMs), evidence(run));
+
+    QVERIFY(run.key(QStringLiteral("ctrl+q")));
+    QVERIFY2(run.waitForExit(kExitMs), qPrintable(run.log()));
+    const QStringList stored = storedSites(run);
+    QVERIFY2(stored.contains(m_server.address(site)) &&
+                 stored.contains(m_server.address(QStringLiteral("/keys-a"))),
+             qPrintable(stored.join(QLatin1Char(' '))));
 }
 
 int main(int argc, char* argv[]) {

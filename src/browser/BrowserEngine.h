@@ -51,6 +51,15 @@ public:
     // The current page's address.
     virtual QString locationURL() const = 0;
 
+    // Searching and zooming the page; an engine that cannot ignores them.
+    virtual void openFind() {}
+    // One zoom step up (+1) or down (-1); 0 goes back to the page's own size.
+    virtual void zoom(int /*steps*/) {}
+    // The window runs the engine's keys (search, zoom, history) itself, from
+    // wherever its focus is; the engine must no longer answer them, or a key
+    // pressed in the page would have two owners.
+    virtual void leaveKeysToHost() {}
+
 signals:
     void beforeNavigate(const QString& url, bool* cancel, bool userGesture);
     void frameBeforeNavigate(const QString& url, bool* cancel, bool userGesture);
@@ -63,4 +72,7 @@ signals:
     void newWindow(const QString& url, bool* processed);
     void frameNewWindow(const QString& url, bool* processed);
     void windowResize();
+    // The pointer or the keyboard focus is on a link to `url`; an empty
+    // address when it has left the link.
+    void linkHovered(const QString& url);
 };

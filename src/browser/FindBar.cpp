@@ -62,8 +62,18 @@ QString FindBar::result() const {
 }
 
 bool FindBar::eventFilter(QObject* watched, QEvent* event) {
+    // Esc closes the search before any window-wide key can take it.
+    if (watched == m_text && event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        event->accept();
+        return true;
+    }
     if (watched == m_text && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape) {
+            dismiss();
+            return true;
+        }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             emit findRequested(text(), key->modifiers() & Qt::ShiftModifier);
             return true;

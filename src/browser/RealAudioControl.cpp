@@ -56,6 +56,7 @@ void RealAudioControl::buildControls() {
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setFrameShape(QFrame::Panel);
     lblStatus->setFrameShadow(QFrame::Sunken);
+    lblStatus->setAccessibleName(tr("Player status"));
     // A long error must not widen the window: the label is cut at its edge
     // and shows the whole text as its tool tip.
     lblStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -63,6 +64,7 @@ void RealAudioControl::buildControls() {
     sldPosition = new QSlider(Qt::Horizontal, this);
     sldPosition->setObjectName(QStringLiteral("sldPosition"));
     sldPosition->setEnabled(false);
+    sldPosition->setAccessibleName(tr("Position"));
     connect(sldPosition, &QSlider::sliderReleased, this, [this] { seekTo(sldPosition->value()); });
     connect(sldPosition, &QSlider::actionTriggered, this, [this](int action) {
         if (action != QAbstractSlider::SliderMove && action != QAbstractSlider::SliderNoAction)
@@ -84,6 +86,7 @@ void RealAudioControl::buildControls() {
     sldVolume->setRange(0, 100);
     sldVolume->setValue(100);
     sldVolume->setToolTip(QStringLiteral("Volume"));
+    sldVolume->setAccessibleName(tr("Volume"));
     connect(sldVolume, &QSlider::valueChanged, this, [this](int value) {
         if (m_output)
             m_output->setVolume(QAudio::convertVolume(value / 100.0, QAudio::LogarithmicVolumeScale,
@@ -221,6 +224,7 @@ void RealAudioControl::startEntry(const QUrl& url) {
     newPlayer();
     sldPosition->setRange(0, 0);
     sldPosition->setEnabled(false);
+    sldPosition->setAccessibleName(tr("Position"));
     m_player->setSource(url);
     m_player->play();
     m_connectTimer.start();
@@ -297,6 +301,7 @@ void RealAudioControl::release() {
     m_output.reset();
     sldPosition->setRange(0, 0);
     sldPosition->setEnabled(false);
+    sldPosition->setAccessibleName(tr("Position"));
     refreshStatus();
 }
 

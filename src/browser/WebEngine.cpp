@@ -75,6 +75,8 @@ WebEngine::WebEngine(WebEngineShared& shared, QWidget* parent) : BrowserEngine(p
     connect(m_page, &QWebEnginePage::newWindowRequested, this, &WebEngine::onNewWindowRequested);
     connect(m_page, &QWebEnginePage::geometryChangeRequested, this,
             [this] { emit windowResize(); });
+    connect(m_page, &QWebEnginePage::linkHovered, this,
+            [this](const QString& url) { emit linkHovered(url); });
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this, [this] {
         // A dead renderer sends no end of its load; the window must not
         // stay busy for ever. Refresh starts a new renderer.
@@ -99,9 +101,8 @@ QWidget* WebEngine::widget() const {
 
 void WebEngine::setPhase(Phase phase) {
     m_phase = phase;
-    // Esc belongs to the page unless there is a load to stop or a search to
-    // close.
-    m_escape->setEnabled(m_phase != Phase::Idle || (m_findBar && m_findBar->isVisible()));
+    // Esc belongs to the page unless there is a load to stop.
+    m_escape->setEnabled(!m_keysLeftToHost && m_phase != Phase::Idle);
 }
 
 void WebEngine::request() {
@@ -116,9 +117,10 @@ void WebEngine::installKeys() {
         auto* shortcut = new QShortcut(sequence, m_container);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, action);
+        m_keys.append(shortcut);
         return shortcut;
     };
-    key(QKeySequence::Find, [this] { openFindBar(); });
+    key(QKeySequence::Find, [this] { openFind(); });
     key(QKeySequence(Qt::ALT | Qt::Key_Left), [this] { goBack(); });
     key(QKeySequence(Qt::ALT | Qt::Key_Right), [this] { goForward(); });
     key(QKeySequence(Qt::Key_F5), [this] { refresh(); });
@@ -126,17 +128,19 @@ void WebEngine::installKeys() {
     key(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { zoom(+1); });
     key(QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { zoom(-1); });
     key(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { zoom(0); });
-    m_escape = key(QKeySequence(Qt::Key_Escape), [this] {
-        if (m_findBar && m_findBar->isVisible())
-            m_findBar->dismiss();
-        else
-            stop();
-    });
+    // The find bar takes its own Esc.
+    m_escape = key(QKeySequence(Qt::Key_Escape), [this] { stop(); });
     m_escape->setEnabled(false);
 }
 
+void WebEngine::leaveKeysToHost() {
+    m_keysLeftToHost = true;
+    for (QShortcut* shortcut : std::as_const(m_keys))
+        shortcut->setEnabled(false);
+}
+
 // Made on first use: most windows never search.
-void WebEngine::openFindBar() {
+void WebEngine::openFind() {
     if (!m_findBar) {
         m_findBar = new FindBar(m_container);
         m_container->layout()->addWidget(m_findBar);

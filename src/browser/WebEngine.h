@@ -3,6 +3,7 @@
 #include "browser/BrowserEngine.h"
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QPointer>
 #include <QWebEnginePage>
 
@@ -43,6 +44,9 @@ public:
     bool busy() const override;
     QString locationName() const override;
     QString locationURL() const override;
+    void openFind() override;
+    void zoom(int steps) override;
+    void leaveKeysToHost() override;
 
     QWebEngineView* view() const;
     // The find bar, once Ctrl+F has made it.
@@ -62,9 +66,7 @@ private:
     void setPhase(Phase phase);
     void request();
     void installKeys();
-    void openFindBar();
     void find(const QString& text, bool backward);
-    void zoom(int steps);
     bool onNavigationRequest(const QUrl& url, QWebEnginePage::NavigationType type,
                              bool isMainFrame);
     void requestPluginAddress(const QUrl& url);
@@ -82,6 +84,8 @@ private:
     QPointer<WebEnginePage> m_page;
     QPointer<FindBar> m_findBar;
     QShortcut* m_escape = nullptr;
+    QList<QShortcut*> m_keys;
+    bool m_keysLeftToHost = false;
     QTimer* m_watchdog = nullptr;
     Phase m_phase = Phase::Idle;
     bool m_loadReported = false; // a load start was reported and its end not yet

@@ -55,6 +55,8 @@ frmBrowser::frmBrowser(BrowserHost& host, BrowserEngine* engine, QWidget* parent
     resize(Twips::toPixels(kDesignSize, kDesignSize, this));
     buildControls();
     connectEngine();
+    installKeys();
+    nameControls();
 }
 
 frmBrowser::~frmBrowser() {
@@ -203,6 +205,10 @@ void frmBrowser::resizeEvent(QResizeEvent* event) {
 
 bool frmBrowser::eventFilter(QObject* watched, QEvent* event) {
     const bool addressBox = watched == cboAddress || watched == cboAddress->lineEdit();
+    if (addressBox &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
+        addressBoxKey(event))
+        return true;
     if (addressBox && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -324,6 +330,7 @@ void frmBrowser::brwWebBrowser_ProgressChange(int progress, int /*progressMax*/)
         progpic[1]->hide();
         progpic[0]->hide();
     }
+    announceActivity(progress > 0);
 }
 
 void frmBrowser::brwWebBrowser_DownloadComplete() {

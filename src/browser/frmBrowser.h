@@ -9,6 +9,7 @@
 #include <array>
 
 class BrowserEngine;
+class LinkBubble;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -40,6 +41,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     friend class BrowserWindowProbe;
@@ -69,6 +71,17 @@ private:
     void brwWebBrowser_DownloadBegin();
     void brwWebBrowser_NavigateComplete(const QString& url);
 
+    // Keys that work wherever the focus is in the window, and what assistive
+    // technology is told about its controls (frmBrowserKeys.cpp).
+    void installKeys();
+    void nameControls();
+    void runButton(const char* key);
+    void focusAddressBox();
+    bool addressBoxEdited() const;
+    bool addressBoxKey(QEvent* event);
+    void updateStopKey();
+    void announceActivity(bool loading);
+
     BrowserHost& m_host;
     BrowserEngine* m_engine = nullptr;
 
@@ -80,6 +93,8 @@ private:
     std::array<QLabel*, 3> progpic{};
     QProgressBar* loadprog = nullptr;
     QTimer* timTimer = nullptr;
+    QAction* m_stopKey = nullptr;
+    LinkBubble* m_linkBubble = nullptr;
 
     qint16 busyFrame = 0;
     bool updatingList = false;

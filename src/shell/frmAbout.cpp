@@ -33,6 +33,7 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner, kFixedDialog) {
 
     picIcon = new QLabel(this);
     picIcon->setPixmap(appIcon().pixmap(QSize(32, 32), devicePixelRatioF()));
+    picIcon->setAccessibleName(tr("Skyloft icon"));
     picIcon->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     picIcon->setLineWidth(2);
     picIcon->setAutoFillBackground(true);

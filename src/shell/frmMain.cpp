@@ -6,6 +6,7 @@
 #include "common/AppInfo.h"
 #include "shell/AppRoot.h"
 #include "shell/ElidedLabel.h"
+#include "shell/FrameKeys.h"
 #include "shell/PlacementValue.h"
 #include "shell/StatusClock.h"
 #include "shell/StoreNotice.h"
@@ -54,6 +55,7 @@ frmMain::frmMain(AppRoot& root, QWidget* parent) : QMainWindow(parent), m_root(r
     setCentralWidget(m_mdi);
     buildMenus();
     buildStatusBar();
+    installFrameKeys(*this);
     m_root.attachFrame(this);
 }
 
@@ -140,6 +142,10 @@ void frmMain::buildStatusBar() {
     bar->addWidget(m_statusPanel, 1);
     m_datePanel = panel(new QLabel(this), QString());
     m_timePanel = panel(new QLabel(this), QString());
+    // A screen reader knows a panel by what it is, not by its changing text.
+    m_statusPanel->setAccessibleName(tr("Status"));
+    m_datePanel->setAccessibleName(tr("Date"));
+    m_timePanel->setAccessibleName(tr("Time"));
     bar->addPermanentWidget(m_datePanel);
     bar->addPermanentWidget(m_timePanel);
     new StatusClock(m_datePanel, m_timePanel, this);

@@ -4,12 +4,21 @@
 #include "common/AppIcon.h"
 #include "common/Twips.h"
 
+#include <QAccessibleWidget>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 
 namespace {
+// A plain window to Qt, so that Enter and Esc press nothing; to assistive
+// technology it is the dialog it looks like.
+QAccessibleInterface* dialogRole(const QString& className, QObject* object) {
+    if (className == QLatin1String("frmopen") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
+    return nullptr;
+}
+
 // One entry: the description "All Files (*.html)" and the pattern *.html.
 // Qt reads the pattern from the last pair of parentheses.
 const QString kFilter = QStringLiteral("All Files (*.html) (*.html)");
@@ -21,7 +30,10 @@ frmopen::frmopen(WindowHost& host) : QWidget(nullptr, Qt::Window), m_host(host) 
     setWindowIcon(appIcon());
     resize(Twips::toPixels(4680, 1305, this));
 
+    static const bool roleKnown = (QAccessible::installFactory(dialogRole), true);
+    Q_UNUSED(roleKnown);
     pgopen = new QLineEdit(QStringLiteral("http://"), this);
+    pgopen->setAccessibleName(tr("Address"));
     pgopen->setGeometry(Twips::toPixels(120, 240, 4455, 285, this));
     btnopen = addButton(QStringLiteral("&Open"), 120, 720, 1215, 375);
     btncncl = addButton(QStringLiteral("&Cancel"), 1560, 720, 975, 375);

@@ -58,6 +58,8 @@ void toolbar::buildControls() {
     // The right button belongs to the list's own menu, nothing else.
     webloc->setContextMenuPolicy(Qt::PreventContextMenu);
     webloc->viewport()->installEventFilter(this);
+    webloc->installEventFilter(this);
+    webloc->setAccessibleName(tr("Sites"));
 
     mnupup = new QMenu(QStringLiteral("Popup"), this);
     mnuopen_site = mnupup->addAction(QStringLiteral("Open Site"));
@@ -87,6 +89,7 @@ void toolbar::placeWindow() {
                     if (now & Qt::WindowMaximized)
                         sub->showNormal();
                 });
+        keepMaximizedWindowsOnActivation(sub);
     } else {
         setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | decoration);
         setFixedSize(design.size());
@@ -164,6 +167,31 @@ void toolbar::Form_Unload() {
 }
 
 bool toolbar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == webloc && event->type() == QEvent::KeyPress) {
+        bool used = false;
+        webloc_KeyDown(static_cast<QKeyEvent*>(event), &used);
+        return used;
+    }
+    if (watched == parentWidget() && event->type() == QEvent::WindowStateChange) {
+        // Becoming active, before the area hears of it: the area would
+        // restore the maximized browser window to maximize the list, which
+        // cannot be. Told not to carry the state over for this activation
+        // (by click, Ctrl+Tab or the Window menu alike), it leaves every
+        // browser window as it is.
+        auto* sub = static_cast<QMdiSubWindow*>(parentWidget());
+        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        QMdiArea* area = sub->mdiArea();
+        if (area && (sub->windowState() & Qt::WindowActive) &&
+            !(change->oldState() & Qt::WindowActive) &&
+            !area->testOption(QMdiArea::DontMaximizeSubWindowOnActivation)) {
+            area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+            connect(
+                area, &QMdiArea::subWindowActivated, area,
+                [area] { area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, false); },
+                Qt::SingleShotConnection);
+        }
+        return false;
+    }
     if (watched != webloc->viewport())
         return QWidget::eventFilter(watched, event);
     const QEvent::Type type = event->type();
@@ -184,6 +212,41 @@ void toolbar::webloc_Mousedown(Qt::MouseButton button) {
         return;
     // Not exec(): the menu must not hold up the event that opened it.
     mnupup->popup(mapToGlobal(QPoint(0, 0)));
+}
+
+void toolbar::keepMaximizedWindowsOnActivation(QMdiSubWindow* sub) {
+    sub->installEventFilter(this);
+}
+
+// The list by keyboard: Return opens the current entry as a double-click
+// does, Delete removes it as "Remove site" does, and the menu key or
+// Shift+F10 opens the list's menu at it.
+void toolbar::webloc_KeyDown(QKeyEvent* key, bool* used) {
+    const bool plain = key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier;
+    const bool open = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && plain;
+    const bool remove = key->key() == Qt::Key_Delete && plain;
+    const bool menu = (key->key() == Qt::Key_Menu && plain) ||
+                      (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
+    *used = open || remove || menu;
+    if (!*used)
+        return;
+    // The entry with the keyboard's focus is the one acted on, even when the
+    // list arrived at it without selecting it.
+    if (QTreeWidgetItem* current = webloc->currentItem(); current && !current->isSelected())
+        current->setSelected(true);
+    if (open)
+        webloc_dblclick();
+    else if (remove)
+        mnuremove_site_Click();
+    else
+        openMenuAtCurrent();
+}
+
+void toolbar::openMenuAtCurrent() {
+    QRect place = webloc->visualItemRect(webloc->currentItem());
+    if (!place.isValid())
+        place = QRect(QPoint(0, 0), QSize(1, 1));
+    mnupup->popup(webloc->viewport()->mapToGlobal(place.bottomLeft()));
 }
 
 void toolbar::webloc_dblclick() {

@@ -4,6 +4,8 @@
 #include <QWidget>
 
 class QAction;
+class QKeyEvent;
+class QMdiSubWindow;
 class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -62,6 +64,10 @@ private:
     void mnuopen_site_Click();
     void mnuref_Click();
     void mnuremove_site_Click();
+
+    void webloc_KeyDown(QKeyEvent* key, bool* used);
+    void openMenuAtCurrent();
+    void keepMaximizedWindowsOnActivation(QMdiSubWindow* sub);
 
     void showEntries();
     void openSelected();
