@@ -4,22 +4,23 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QToolButton>
 
 FindBar::FindBar(QWidget* parent) : QWidget(parent) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
-    auto* label = new QLabel(QStringLiteral("Fi&nd:"), this);
+    auto* label = new QLabel(tr("Fi&nd:"), this);
     m_text = new QLineEdit(this);
     label->setBuddy(m_text);
     auto* previous = new QToolButton(this);
-    previous->setText(QStringLiteral("Previous"));
+    previous->setText(tr("Previous"));
     auto* next = new QToolButton(this);
-    next->setText(QStringLiteral("Next"));
+    next->setText(tr("Next"));
     m_result = new QLabel(this);
     m_result->setTextFormat(Qt::PlainText);
     auto* close = new QToolButton(this);
-    close->setText(QStringLiteral("Close"));
+    close->setText(tr("Close"));
     layout->addWidget(label);
     layout->addWidget(m_text, 1);
     layout->addWidget(previous);
@@ -53,8 +54,9 @@ QString FindBar::text() const {
 }
 
 void FindBar::showResult(int active, int count) {
-    m_result->setText(count > 0 ? QStringLiteral("%1 of %2").arg(active).arg(count)
-                                : QStringLiteral("No matches"));
+    m_result->setText(
+        count > 0 ? tr("%1 of %2").arg(QLocale().toString(active), QLocale().toString(count))
+                  : tr("No matches"));
 }
 
 QString FindBar::result() const {

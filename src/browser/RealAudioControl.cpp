@@ -40,8 +40,8 @@ RealAudioControl::RealAudioControl(QWidget* parent)
         const QMediaPlayer::MediaStatus status =
             m_player ? m_player->mediaStatus() : QMediaPlayer::NoMedia;
         entryFailed(status == QMediaPlayer::NoMedia || status == QMediaPlayer::LoadingMedia
-                        ? QStringLiteral("Timed out opening the address")
-                        : QStringLiteral("Timed out waiting for sound"));
+                        ? tr("Timed out opening the address")
+                        : tr("Timed out waiting for sound"));
     });
     buildControls();
     refreshStatus();
@@ -71,13 +71,11 @@ void RealAudioControl::buildControls() {
             seekTo(sldPosition->sliderPosition());
     });
 
-    btnPlay =
-        new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), QStringLiteral("Play"), this);
+    btnPlay = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), tr("Play"), this);
     btnPlay->setObjectName(QStringLiteral("btnPlay"));
     connect(btnPlay, &QPushButton::clicked, this,
             [this] { playbackState() == QMediaPlayer::PlayingState ? pause() : play(); });
-    btnStop =
-        new QPushButton(style()->standardIcon(QStyle::SP_MediaStop), QStringLiteral("Stop"), this);
+    btnStop = new QPushButton(style()->standardIcon(QStyle::SP_MediaStop), tr("Stop"), this);
     btnStop->setObjectName(QStringLiteral("btnStop"));
     connect(btnStop, &QPushButton::clicked, this, &RealAudioControl::stop);
 
@@ -85,14 +83,14 @@ void RealAudioControl::buildControls() {
     sldVolume->setObjectName(QStringLiteral("sldVolume"));
     sldVolume->setRange(0, 100);
     sldVolume->setValue(100);
-    sldVolume->setToolTip(QStringLiteral("Volume"));
+    sldVolume->setToolTip(tr("Volume"));
     sldVolume->setAccessibleName(tr("Volume"));
     connect(sldVolume, &QSlider::valueChanged, this, [this](int value) {
         if (m_output)
             m_output->setVolume(QAudio::convertVolume(value / 100.0, QAudio::LogarithmicVolumeScale,
                                                       QAudio::LinearVolumeScale));
     });
-    auto* volumeLabel = new QLabel(QStringLiteral("Volume"), this);
+    auto* volumeLabel = new QLabel(tr("Volume"), this);
     volumeLabel->setBuddy(sldVolume);
 
     auto* buttons = new QHBoxLayout;
@@ -183,7 +181,7 @@ void RealAudioControl::setSource(const QString& address) {
     const QUrl url = clipUrl(address);
     if (!url.isValid()) {
         m_failed = true;
-        m_error = QStringLiteral("Not a valid address");
+        m_error = tr("Not a valid address");
         refreshStatus();
         return;
     }
@@ -192,7 +190,7 @@ void RealAudioControl::setSource(const QString& address) {
     if (url.isLocalFile() && QFileInfo::exists(url.toLocalFile()) &&
         !QFileInfo(url.toLocalFile()).isFile()) {
         m_failed = true;
-        m_error = QStringLiteral("Not an audio file");
+        m_error = tr("Not an audio file");
         refreshStatus();
         return;
     }
@@ -243,7 +241,7 @@ void RealAudioControl::entryFailed(const QString& reason) {
         return;
     m_failed = true;
     m_connectTimer.stop();
-    m_error = reason.isEmpty() ? QStringLiteral("Cannot play this address") : reason;
+    m_error = reason.isEmpty() ? tr("Cannot play this address") : reason;
     QTimer::singleShot(0, this, [this, attempt = m_attempt] {
         if (attempt != m_attempt)
             return;
@@ -324,42 +322,42 @@ QString RealAudioControl::statusText() const {
 
 void RealAudioControl::refreshStatus() {
     const bool playing = playbackState() == QMediaPlayer::PlayingState;
-    btnPlay->setText(playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
+    btnPlay->setText(playing ? tr("Pause") : tr("Play"));
     btnPlay->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
     btnPlay->setEnabled(!m_source.isEmpty());
 
     if (m_failed) {
-        setStatus(QStringLiteral("Error: ") + m_error);
+        setStatus(tr("Error: %1").arg(m_error));
         return;
     }
     if (m_probe) {
-        setStatus(QStringLiteral("Connecting..."));
+        setStatus(tr("Connecting..."));
         return;
     }
     switch (playbackState()) {
     case QMediaPlayer::StoppedState:
-        setStatus(QStringLiteral("Stopped"));
+        setStatus(tr("Stopped"));
         return;
     case QMediaPlayer::PausedState:
-        setStatus(QStringLiteral("Paused"));
+        setStatus(tr("Paused"));
         return;
     case QMediaPlayer::PlayingState:
         break;
     }
     switch (m_player->mediaStatus()) {
     case QMediaPlayer::BufferedMedia:
-        setStatus(QStringLiteral("Playing"));
+        setStatus(tr("Playing"));
         break;
     case QMediaPlayer::LoadedMedia:
     case QMediaPlayer::BufferingMedia:
     case QMediaPlayer::StalledMedia:
-        setStatus(QStringLiteral("Buffering..."));
+        setStatus(tr("Buffering..."));
         break;
     case QMediaPlayer::EndOfMedia:
-        setStatus(QStringLiteral("Stopped"));
+        setStatus(tr("Stopped"));
         break;
     default:
-        setStatus(QStringLiteral("Connecting..."));
+        setStatus(tr("Connecting..."));
         break;
     }
 }

@@ -27,7 +27,7 @@ constexpr auto kFixedDialog = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt
 // Owned by the frame, a dialog stays out of the task bar, and Qt centres it
 // on its owner when it is shown.
 frmAbout::frmAbout(QWidget* owner) : QDialog(owner, kFixedDialog) {
-    setWindowTitle(QStringLiteral("About Skyloft"));
+    setWindowTitle(tr("About Skyloft"));
     setWindowIcon(appIcon());
     setFixedSize(Twips::toPixels(5655, 3630, this));
 
@@ -43,14 +43,14 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner, kFixedDialog) {
     picIcon->move(Twips::toPixels(240, this), Twips::toPixels(240, this));
     picIcon->adjustSize();
 
-    lblTitle = addLabel(QStringLiteral("Application Title"), 1050, 240, 3885, 480);
+    lblTitle = addLabel(tr("Application Title"), 1050, 240, 3885, 480);
     QFont titleFont = lblTitle->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
     titleFont.setBold(true);
     lblTitle->setFont(titleFont);
-    lblVersion = addLabel(QStringLiteral("Version"), 1050, 780, 3885, 225);
-    lblDescription = addLabel(QStringLiteral("Web Browser for Microsoft windows 95 and 98"), 1050,
-                              1125, 3885, 1170);
+    lblVersion = addLabel(tr("Version"), 1050, 780, 3885, 225);
+    lblDescription =
+        addLabel(tr("Web Browser for Microsoft windows 95 and 98"), 1050, 1125, 3885, 1170);
     lblDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     Line1[1] =
@@ -58,13 +58,13 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner, kFixedDialog) {
     Line1[0] =
         addLine(themed(palette(), QPalette::Light, QColor(0xFF, 0xFF, 0xFF)), 240, 2445, 5450, 2);
 
-    lblDisclaimer = addLabel(QStringLiteral("Skyloft may be copied and shared freely, whole "
-                                            "and unchanged. It comes with no warranty of "
-                                            "any kind."),
+    lblDisclaimer = addLabel(tr("Skyloft may be copied and shared freely, whole "
+                                "and unchanged. It comes with no warranty of "
+                                "any kind."),
                              255, 2625, 3870, 825);
     lblDisclaimer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK = new QPushButton(tr("OK"), this);
     cmdOK->setGeometry(Twips::toPixels(4245, 2625, 1260, 345, this));
     cmdOK->setDefault(true);
     cmdOK->setFocus();

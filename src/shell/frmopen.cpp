@@ -19,14 +19,11 @@ QAccessibleInterface* dialogRole(const QString& className, QObject* object) {
     return nullptr;
 }
 
-// One entry: the description "All Files (*.html)" and the pattern *.html.
-// Qt reads the pattern from the last pair of parentheses.
-const QString kFilter = QStringLiteral("All Files (*.html) (*.html)");
 } // namespace
 
 frmopen::frmopen(WindowHost& host) : QWidget(nullptr, Qt::Window), m_host(host) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Open Page"));
+    setWindowTitle(tr("Open Page"));
     setWindowIcon(appIcon());
     resize(Twips::toPixels(4680, 1305, this));
 
@@ -35,9 +32,9 @@ frmopen::frmopen(WindowHost& host) : QWidget(nullptr, Qt::Window), m_host(host) 
     pgopen = new QLineEdit(QStringLiteral("http://"), this);
     pgopen->setAccessibleName(tr("Address"));
     pgopen->setGeometry(Twips::toPixels(120, 240, 4455, 285, this));
-    btnopen = addButton(QStringLiteral("&Open"), 120, 720, 1215, 375);
-    btncncl = addButton(QStringLiteral("&Cancel"), 1560, 720, 975, 375);
-    Btnbrowse = addButton(QStringLiteral("&Browse"), 2760, 720, 1095, 375);
+    btnopen = addButton(tr("&Open"), 120, 720, 1215, 375);
+    btncncl = addButton(tr("&Cancel"), 1560, 720, 975, 375);
+    Btnbrowse = addButton(tr("&Browse"), 2760, 720, 1095, 375);
 
     dlgCommonDialog = [this](const QString& filter) {
         return QFileDialog::getOpenFileName(this, QString(), QString(), filter);
@@ -88,7 +85,7 @@ void frmopen::Btnbrowse_Click() {
     // closed and destroyed, its members with it: call a copy, check after.
     const QPointer<frmopen> self = this;
     const auto ask = dlgCommonDialog;
-    const QString chosen = ask ? ask(kFilter) : QString();
+    const QString chosen = ask ? ask(fileFilter()) : QString();
     if (!self || chosen.isEmpty())
         return;
     pgopen->setText(fileAddress(chosen));

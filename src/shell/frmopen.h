@@ -24,6 +24,9 @@ public:
     // The address of a chosen local file: "file://" and the path as given,
     // with only the characters that would end or change the path escaped.
     static QString fileAddress(const QString& path);
+    // The file dialog's one entry: the description "All Files (*.html)" and
+    // the pattern *.html, which Qt reads from the last pair of parentheses.
+    static QString fileFilter() { return tr("All Files (*.html) (*.html)"); }
 
     QLineEdit* pgopen = nullptr;
     QPushButton* btnopen = nullptr;

@@ -26,7 +26,7 @@ QTreeWidgetItem* newEntry(const QString& text) {
 } // namespace
 
 toolbar::toolbar(SiteList& sites, WindowHost& host) : m_sites(sites), m_host(host) {
-    setWindowTitle(QStringLiteral("Web Tool"));
+    setWindowTitle(tr("Web Tool"));
     setWindowIcon(appIcon());
     buildControls();
     connect(&m_sites, &SiteList::siteAdded, this,
@@ -61,10 +61,10 @@ void toolbar::buildControls() {
     webloc->installEventFilter(this);
     webloc->setAccessibleName(tr("Sites"));
 
-    mnupup = new QMenu(QStringLiteral("Popup"), this);
-    mnuopen_site = mnupup->addAction(QStringLiteral("Open Site"));
-    mnuref = mnupup->addAction(QStringLiteral("Refresh"));
-    mnuremove_site = mnupup->addAction(QStringLiteral("Remove site"));
+    mnupup = new QMenu(tr("Popup"), this);
+    mnuopen_site = mnupup->addAction(tr("Open Site"));
+    mnuref = mnupup->addAction(tr("Refresh"));
+    mnuremove_site = mnupup->addAction(tr("Remove site"));
     mnupup->setDefaultAction(mnuopen_site);
     connect(mnuopen_site, &QAction::triggered, this, [this] { mnuopen_site_Click(); });
     connect(mnuref, &QAction::triggered, this, [this] { mnuref_Click(); });
