@@ -1,5 +1,6 @@
 #include "browser/WebEngine.h"
 
+#include "browser/EngineDebugAddresses.h"
 #include "browser/FindBar.h"
 #include "browser/WebEnginePage.h"
 #include "browser/WebEngineSchemes.h"
@@ -190,6 +191,10 @@ void WebEngine::navigate(const QString& address) {
     if (!m_page)
         return;
     const QUrl url = QUrl::fromUserInput(address);
+    // Chromium acts on its debug addresses before any navigation starts:
+    // some end the whole program. They load nothing, as a dropped address.
+    if (isEngineDebugAddress(url))
+        return;
     // The engine would drop a plug-in address that comes without a gesture,
     // and this one the window asked for, so the hook hears of it from here;
     // later, as from the engine, so that the caller is done before the hook
@@ -349,6 +354,8 @@ bool WebEngine::takeUserGesture(const QUrl& url, QWebEnginePage::NavigationType 
 
 bool WebEngine::onNavigationRequest(const QUrl& url, QWebEnginePage::NavigationType type,
                                     bool isMainFrame) {
+    if (isEngineDebugAddress(url))
+        return false;
     bool cancel = false;
     QPointer<WebEngine> self(this);
     const bool userGesture = takeUserGesture(url, type);
@@ -416,7 +423,7 @@ void WebEngine::onUrlChanged(const QUrl& url) {
 }
 
 void WebEngine::onNewWindowRequested(QWebEngineNewWindowRequest& request) {
-    if (!request.isUserInitiated())
+    if (!request.isUserInitiated() || isEngineDebugAddress(request.requestedUrl()))
         return;
     // Qt WebEngine does not tell which frame asked, so every request comes
     // as the page's. Whatever the handlers do, the request stays
