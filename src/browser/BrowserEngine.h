@@ -50,6 +50,9 @@ public:
     virtual QString locationName() const = 0;
     // The current page's address.
     virtual QString locationURL() const = 0;
+    // Ends the process that shows the current page, for a page that stopped
+    // responding; the page is blank until the next load or Refresh.
+    virtual void endPage() {}
 
 signals:
     void beforeNavigate(const QString& url, bool* cancel, bool userGesture);
@@ -63,4 +66,7 @@ signals:
     void newWindow(const QString& url, bool* processed);
     void frameNewWindow(const QString& url, bool* processed);
     void windowResize();
+    // The page stopped answering for a few seconds while it loaded or after
+    // the user acted on it (false), or answers again (true).
+    void respondingChanged(bool responding);
 };

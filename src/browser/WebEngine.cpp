@@ -2,6 +2,7 @@
 
 #include "browser/EngineDebugAddresses.h"
 #include "browser/FindBar.h"
+#include "browser/WebEngineHangWatch.h"
 #include "browser/WebEnginePage.h"
 #include "browser/WebEngineSchemes.h"
 #include "common/AppInfo.h"
@@ -64,6 +65,11 @@ WebEngine::WebEngine(WebEngineShared& shared, QWidget* parent) : BrowserEngine(p
     m_watchdog->setInterval(kUnansweredRequestMs);
     connect(m_watchdog, &QTimer::timeout, this, &WebEngine::onRequestUnanswered);
 
+    m_hangWatch = new WebEngineHangWatch(
+        m_page, [this] { return busy(); }, this);
+    connect(m_hangWatch, &WebEngineHangWatch::respondingChanged, this,
+            &BrowserEngine::respondingChanged);
+
     installKeys();
     watchInput(m_view);
     m_page->setNavigationHook(
@@ -100,6 +106,8 @@ QWidget* WebEngine::widget() const {
 
 void WebEngine::setPhase(Phase phase) {
     m_phase = phase;
+    if (m_phase != Phase::Idle && m_hangWatch)
+        m_hangWatch->wake();
     // Esc belongs to the page unless there is a load to stop or a search to
     // close.
     m_escape->setEnabled(m_phase != Phase::Idle || (m_findBar && m_findBar->isVisible()));
@@ -268,6 +276,10 @@ QString WebEngine::locationURL() const {
     return url.isNull() ? QString(QLatin1String("")) : url;
 }
 
+void WebEngine::endPage() {
+    m_hangWatch->endPage();
+}
+
 QWebEngineView* WebEngine::view() const {
     return m_view;
 }
@@ -318,6 +330,7 @@ bool WebEngine::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
     case QEvent::TouchBegin:
         m_sinceUserInput.start();
+        m_hangWatch->wake();
         break;
     default:
         break;

@@ -14,6 +14,7 @@ class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
 class QWebEngineView;
 class WebEnginePage;
+class WebEngineHangWatch;
 class WebEngineShared;
 
 // The browser engine on Qt WebEngine: one view and page on the shared
@@ -43,6 +44,7 @@ public:
     bool busy() const override;
     QString locationName() const override;
     QString locationURL() const override;
+    void endPage() override;
 
     QWebEngineView* view() const;
     // The find bar, once Ctrl+F has made it.
@@ -83,6 +85,7 @@ private:
     QPointer<FindBar> m_findBar;
     QShortcut* m_escape = nullptr;
     QTimer* m_watchdog = nullptr;
+    WebEngineHangWatch* m_hangWatch = nullptr;
     Phase m_phase = Phase::Idle;
     bool m_loadReported = false; // a load start was reported and its end not yet
     int m_hooksRunning = 0;

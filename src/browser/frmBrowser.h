@@ -3,12 +3,14 @@
 #include "browser/BrowserHost.h"
 #include "browser/AddressDispatcher.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <array>
 
 class BrowserEngine;
+class NotRespondingBar;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -68,6 +70,8 @@ private:
     void brwWebBrowser_FrameBeforeNavigate(const QString& url, bool* cancel, bool userGesture);
     void brwWebBrowser_DownloadBegin();
     void brwWebBrowser_NavigateComplete(const QString& url);
+    // Shows or hides the offer to end a page that stopped responding.
+    void showNotResponding(bool notResponding);
 
     BrowserHost& m_host;
     BrowserEngine* m_engine = nullptr;
@@ -89,4 +93,5 @@ private:
     QString m_admittedAddress;
 
     bool m_loaded = false;
+    QPointer<NotRespondingBar> m_notResponding;
 };
