@@ -75,6 +75,16 @@ private slots:
                                   "<body style='margin-left:260px'>"
                                   "<button id=b style='font-size:60px'"
                                   " onclick='for (;;) {}'>loop</button></body></html>"));
+        // Loads, settles, and later loops by itself; it tells the server
+        // first, with a request that is sent before the loop starts.
+        server().route(QStringLiteral("/laterloop"),
+                       QByteArray("<html><head><title>Later</title></head><body><script>"
+                                  "setTimeout(function() {"
+                                  " var r = new XMLHttpRequest();"
+                                  " r.open('GET', '/looping', false); r.send();"
+                                  " for (;;) {} }, 7000);"
+                                  "</script></body></html>"));
+        server().route(QStringLiteral("/looping"), QByteArray("ok"));
         // Slow to arrive, but the page answers all the while.
         server().route(QStringLiteral("/slow"),
                        HttpServer::Response{200, "text/html", "<title>Slow</title>slow", 7000, {}});
@@ -143,6 +153,24 @@ private slots:
         loadByHand(window, address(QStringLiteral("/a")), QStringLiteral("A"));
         QVERIFY(engineOf(window)->rendererPid() > 0);
         QVERIFY(!noticeShown(window));
+    }
+
+    // Nothing asks a quiet page whether it answers: one that hangs by itself
+    // while nobody uses it goes unnoticed until the user acts on it.
+    void quietPageIsNotAsked() {
+        frmBrowser* window = openWindow(address(QStringLiteral("/laterloop")));
+        QSignalSpy changes(BrowserWindowProbe(window).engine(), &BrowserEngine::respondingChanged);
+        QVERIFY(waitLoaded(window, QStringLiteral("Later")));
+        QTRY_VERIFY_WITH_TIMEOUT(server().hits(QStringLiteral("/looping")) > 0, kNoticeTimeout);
+        // Time enough for a question to go unanswered, were one asked.
+        QTest::qWait(6000);
+        QCOMPARE(changes.count(), 0);
+
+        QWidget* page = WebEnginePageTools::inputWidget(engineOf(window));
+        QVERIFY(page);
+        QVERIFY(WebEnginePageTools::clickAt(engineOf(window), page->rect().center()));
+        QTRY_VERIFY_WITH_TIMEOUT(noticeShown(window), kNoticeTimeout);
+        QCOMPARE(changes.count(), 1);
     }
 
     // The notice is for pages that do not answer, not for slow servers.
