@@ -107,7 +107,7 @@ QWidget* WebEngine::widget() const {
 void WebEngine::setPhase(Phase phase) {
     m_phase = phase;
     if (m_phase != Phase::Idle && m_hangWatch)
-        m_hangWatch->wake();
+        m_hangWatch->watchLoad();
     // Esc belongs to the page unless there is a load to stop or a search to
     // close.
     m_escape->setEnabled(m_phase != Phase::Idle || (m_findBar && m_findBar->isVisible()));
@@ -330,7 +330,7 @@ bool WebEngine::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
     case QEvent::TouchBegin:
         m_sinceUserInput.start();
-        m_hangWatch->wake();
+        m_hangWatch->watchInput();
         break;
     default:
         break;

@@ -15,9 +15,9 @@ constexpr int kAskEveryMs = 1000;
 // enough for a heavy page's own work, short enough to be told before
 // giving up.
 constexpr qint64 kNoAnswerMs = 4000;
-// How long after a load was asked for, or the user's press, the page is
-// still asked: what the press set off may take a moment to start.
-constexpr qint64 kWatchAfterWakeMs = 5000;
+// How long after the user's press the page is still asked: what the press
+// set off may take a moment to start.
+constexpr qint64 kWatchAfterInputMs = 5000;
 
 } // namespace
 
@@ -35,12 +35,14 @@ WebEngineHangWatch::WebEngineHangWatch(QWebEnginePage* page, std::function<bool(
     });
 }
 
-void WebEngineHangWatch::wake() {
-    m_sinceWake.start();
-    if (!m_timer->isActive()) {
+void WebEngineHangWatch::watchLoad() {
+    if (!m_timer->isActive())
         m_timer->start();
-        ask();
-    }
+}
+
+void WebEngineHangWatch::watchInput() {
+    m_sinceInput.start();
+    watchLoad();
 }
 
 void WebEngineHangWatch::endPage() {
@@ -57,7 +59,8 @@ void WebEngineHangWatch::tick() {
         m_timer->stop();
         return;
     }
-    const bool watching = m_busy() || m_sinceWake.elapsed() < kWatchAfterWakeMs;
+    const bool watching =
+        m_busy() || (m_sinceInput.isValid() && m_sinceInput.elapsed() < kWatchAfterInputMs);
     if (!watching && !m_waiting.isValid()) {
         m_timer->stop();
         return;
@@ -84,7 +87,9 @@ void WebEngineHangWatch::ask() {
         m_askedRenderer = renderer;
     }
     QPointer<WebEngineHangWatch> self(this);
-    m_page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
+    // The page's own world: a world of its own would cost every renderer a
+    // script context more for as long as it lives.
+    m_page->runJavaScript(QStringLiteral("0"), QWebEngineScript::MainWorld,
                           [self](const QVariant&) {
                               if (self)
                                   self->answered();
