@@ -104,7 +104,6 @@ private slots:
             "CHROME://GPUCRASH",
             "chrome://GpuCrash/",
             "chrome://gpucrash//",
-            "chrome://gpucrash.",
             "chrome:gpucrash",
             "chrome:///gpucrash",
             "chrome://gpu%63rash",

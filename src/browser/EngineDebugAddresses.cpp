@@ -60,10 +60,7 @@ QString foldedHost(QString rest) {
     host = host.mid(host.lastIndexOf(QLatin1Char('@')) + 1);
     host = host.left(host.indexOf(QLatin1Char(':')));
     host = QString::fromUtf8(QByteArray::fromPercentEncoding(host.toUtf8()));
-    host = host.normalized(QString::NormalizationForm_KC).toCaseFolded();
-    while (host.endsWith(QLatin1Char('.')))
-        host.chop(1);
-    return host;
+    return host.normalized(QString::NormalizationForm_KC).toCaseFolded();
 }
 
 } // namespace

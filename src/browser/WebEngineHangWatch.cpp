@@ -74,9 +74,9 @@ void WebEngineHangWatch::tick() {
     ask();
 }
 
-// Every second question goes out while the first still waits: a question
-// the engine drops with a document it replaces must not look like a hang,
-// and any answer at all shows that the renderer works.
+// A new question goes out each second, also while earlier ones wait: one
+// that the engine drops with a document it replaces must not look like a
+// hang, and any answer at all shows that the renderer works.
 void WebEngineHangWatch::ask() {
     const qint64 renderer = m_page ? m_page->renderProcessPid() : 0;
     // Without a renderer there is nothing to answer, nor anything to end.
