@@ -6,14 +6,13 @@ void registerEngineSchemes() {
     WebEngineSchemes::registerSchemes();
 }
 
-// Windows that show the same site share one renderer process instead of
-// starting one each: with ten windows of one site that is nine renderers
-// fewer. Sharing by site alone would put every site that the engine does not
-// isolate into one common process; strict site isolation gives every site
-// its own process first, so sites never share one, nor do a page and a
-// frame it embeds from another site.
+// Strict site isolation: every site gets processes of its own, so sites
+// never share one, nor do a page and a frame it embeds from another site.
+// Windows of one site are not made to share a renderer: a page that hangs
+// would freeze every window of its site, and closing it would not help
+// while any of them stays open.
 QByteArrayList EngineArguments::engineSwitches() {
-    return {QByteArrayLiteral("--site-per-process"), QByteArrayLiteral("--process-per-site")};
+    return {QByteArrayLiteral("--site-per-process")};
 }
 
 EngineArguments::EngineArguments(int argc, char* argv[]) {
