@@ -61,7 +61,8 @@ int startSkyloft(int argc, char* argv[], const QStringList& addresses, bool engi
                              });
         }
     };
-    return runSkyloft(argc, argv, hooks);
+    // The driver's own switches are not the program's arguments.
+    return runSkyloft(argc > 0 ? 1 : 0, argv, hooks);
 }
 
 struct Figures {
