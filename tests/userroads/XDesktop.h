@@ -73,12 +73,26 @@ public:
     // finished loading its first page, then gives the frame the focus
     // with a click, as a user would.
     bool start();
+    // Starts skyloft with `arguments` from `workingFolder` and returns at
+    // once; its standard output and error are kept apart.
+    bool launch(const QStringList& arguments, const QString& workingFolder = QString());
+    // Another skyloft for the same profile, started (null if it did not).
+    std::unique_ptr<QProcess> spawn(const QStringList& arguments,
+                                    const QString& workingFolder = QString()) const;
+    // Judges the windows of this process from now on (a spawned one that
+    // became the running Skyloft) instead of the launched one.
+    void watch(qint64 pid) { m_watched = pid; }
     bool isRunning() const;
     qint64 pid() const;
     void sendSignal(int signal);
     // Waits for the program to end by itself; returns whether it did and
     // ended normally with status 0.
     bool waitForExit(int timeoutMs);
+    int exitCode() const;
+    QByteArray standardOutput();
+    QByteArray standardError();
+    bool storeExists() const;
+    QProcessEnvironment environment() const { return profileEnvironment(); }
     // Why start() failed, then everything skyloft wrote to its standard
     // output and error so far.
     QString log() const;
@@ -124,7 +138,12 @@ private:
 
     const XServer& m_x;
     QTemporaryDir m_profile;
+    qint64 watchedPid() const;
+
     std::unique_ptr<QProcess> m_process;
+    qint64 m_watched = 0;
+    QByteArray m_out;
+    QByteArray m_err;
     QString m_problem;
 };
 
