@@ -389,6 +389,45 @@ QString SkyloftRun::frameTitle() {
     return QString();
 }
 
+namespace {
+const QString kFrameNamePattern = QStringLiteral("^Skyloft( - \\[.*\\])?$");
+} // namespace
+
+qint64 SkyloftRun::framePidOnDisplay() {
+    QString ids;
+    xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+             kFrameNamePattern},
+            &ids);
+    for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        QString pid;
+        if (xdotool({QStringLiteral("getwindowpid"), id}, &pid) && pid.trimmed().toLongLong() > 0)
+            return pid.trimmed().toLongLong();
+    }
+    return 0;
+}
+
+int SkyloftRun::framesOnDisplay() {
+    QString ids;
+    xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+             kFrameNamePattern},
+            &ids);
+    return int(ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size());
+}
+
+QString SkyloftRun::windowClass(const QString& windowId) {
+    QProcess process;
+    dieWithParent(process);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_x.display());
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral("xprop"), {QStringLiteral("-id"), windowId, QStringLiteral("WM_CLASS")});
+    if (!runToEnd(process))
+        return QString();
+    // WM_CLASS(STRING) = "instance", "Class"
+    const QStringList parts = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('"'));
+    return parts.size() >= 5 ? parts[3] : QString();
+}
+
 bool SkyloftRun::waitForFrameTitle(const std::function<bool(const QString&)>& done, int timeoutMs,
                                    QStringList* seen) {
     return waitUntil(

@@ -107,6 +107,13 @@ public:
     std::optional<XWindow> frame();
     QString frameTitle();
 
+    // The process of a frame on the display, whoever started it (0: none).
+    qint64 framePidOnDisplay();
+    // Every visible window on the display named like a frame, of any process.
+    int framesOnDisplay();
+    // The class part of the window's WM_CLASS, as xprop reads it.
+    QString windowClass(const QString& windowId);
+
     // Polls the frame's title until `done` accepts it; every title seen
     // on the way is appended to `seen`.
     bool waitForFrameTitle(const std::function<bool(const QString&)>& done, int timeoutMs,
