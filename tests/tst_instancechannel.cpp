@@ -8,6 +8,7 @@
 #include "WaitUntil.h"
 #include "shell/InstanceChannel.h"
 #include "shell/InstanceMessage.h"
+#include "shell/X11Startup.h"
 
 #include <QFile>
 #include <QLocalSocket>
@@ -44,6 +45,8 @@ private slots:
     void framing_data();
     void framing();
     void encodingBounds();
+    void startupMessage_data();
+    void startupMessage();
     void localClientAbuse_data();
     void localClientAbuse();
     void notAnswering();
@@ -136,6 +139,28 @@ void TestInstanceChannel::encodingBounds() {
     QVERIFY(InstanceMessage::encode({QString(), {QString::fromLatin1("a\0b", 3)}}).isEmpty());
     const QString huge(InstanceMessage::kMaxPayload, QLatin1Char('a'));
     QVERIFY(InstanceMessage::encode({QString(), {huge}}).isEmpty());
+}
+
+void TestInstanceChannel::startupMessage_data() {
+    QTest::addColumn<QByteArray>("id");
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<quint32>("time");
+    QTest::newRow("launcher id") << QByteArray("gnome-shell-42-host-skyloft-1_TIME123456")
+                                 << QByteArray("remove: ID=\"gnome-shell-42-host-skyloft-1_TIME123456\"")
+                                 << quint32(123456);
+    QTest::newRow("no time") << QByteArray("plain") << QByteArray("remove: ID=\"plain\"")
+                             << quint32(0);
+    QTest::newRow("quotes and backslashes kept inside the value")
+        << QByteArray("a \"b\" c\\d_TIMEx") << QByteArray("remove: ID=\"a \\\"b\\\" c\\\\d_TIMEx\"")
+        << quint32(0);
+}
+
+void TestInstanceChannel::startupMessage() {
+    QFETCH(QByteArray, id);
+    QFETCH(QByteArray, message);
+    QFETCH(quint32, time);
+    QCOMPARE(X11Startup::removeMessage(id), message + QByteArray(1, '\0'));
+    QCOMPARE(X11Startup::launchTime(id), time);
 }
 
 bool TestInstanceChannel::ensureRunning() {

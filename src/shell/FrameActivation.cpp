@@ -1,5 +1,7 @@
 #include "shell/FrameActivation.h"
 
+#include "shell/X11Startup.h"
+
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -11,18 +13,17 @@ QString FrameActivation::tokenFromEnvironment() {
 void FrameActivation::bringToFront(QWidget* window, const QString& token) {
     if (!window)
         return;
-    // The platform takes the token from the environment when the window
-    // asks to be activated, and uses it once.
-    if (!token.isEmpty()) {
-        if (QGuiApplication::platformName() == QLatin1String("wayland"))
-            qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
-        else
-            qputenv("DESKTOP_STARTUP_ID", token.toUtf8());
-    }
+    // On Wayland the platform takes the token from the environment when
+    // the window asks to be activated, and uses it once.
+    const bool wayland = QGuiApplication::platformName() == QLatin1String("wayland");
+    if (wayland && !token.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
     if (window->isMinimized())
         window->showNormal();
     else
         window->show();
     window->raise();
     window->activateWindow();
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        X11Startup::activate(window, token.toUtf8());
 }

@@ -59,8 +59,9 @@ void InstanceRoads::cleanupTestCase() {
     m_x.stop();
 }
 
-int InstanceRoads::laterStart(SkyloftRun& run, const QStringList& arguments) {
-    std::unique_ptr<QProcess> later = run.spawn(arguments);
+int InstanceRoads::laterStart(SkyloftRun& run, const QStringList& arguments,
+                              const QHash<QString, QString>& environment) {
+    std::unique_ptr<QProcess> later = run.spawn(arguments, QString(), environment);
     if (!later)
         return -1;
     if (!endsWithin(*later, kHandOverMs)) {
@@ -73,7 +74,8 @@ int InstanceRoads::laterStart(SkyloftRun& run, const QStringList& arguments) {
 
 // A running Skyloft, then `skyloft URL`: the same process opens the page
 // and the later one ends with 0; `skyloft` alone opens a home-page window
-// there. The frame's WM_CLASS is the one the desktop entry promises.
+// there. The frame's WM_CLASS is the one the desktop entry promises, and it
+// carries the startup id of the launch it came to the front for.
 void InstanceRoads::laterStartHandsOver() {
     m_server.route(QStringLiteral("/handed"), page(QStringLiteral("Handed")));
     SkyloftRun run(m_x);
@@ -83,9 +85,18 @@ void InstanceRoads::laterStartHandsOver() {
     QVERIFY(frame);
     QCOMPARE(run.windowClass(frame->id), desktopEntry(QStringLiteral("StartupWMClass")));
 
-    QCOMPARE(laterStart(run, {m_server.address(QStringLiteral("/handed"))}), 0);
+    const QString startupId = QStringLiteral("launcher-42-test_TIME4242");
+    QCOMPARE(laterStart(run, {m_server.address(QStringLiteral("/handed"))},
+                        {{QStringLiteral("DESKTOP_STARTUP_ID"), startupId}}),
+             0);
     QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("Handed")), kLoadMs),
              qPrintable(run.frameTitle()));
+    QVERIFY(waitUntil(
+        [&] {
+            return run.windowProperty(frame->id, QStringLiteral("_NET_STARTUP_ID"))
+                .endsWith(QLatin1Char('"') + startupId + QLatin1Char('"'));
+        },
+        kLoadMs));
     QCOMPARE(m_server.hits(QStringLiteral("/handed")), 1);
     QCOMPARE(laterStart(run, {}), 0);
     QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("Skyloft")), kLoadMs),

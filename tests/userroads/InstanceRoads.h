@@ -25,7 +25,8 @@ private slots:
 private:
     // Runs a later start to its end; returns its exit status (-1: it did
     // not end in time).
-    int laterStart(SkyloftRun& run, const QStringList& arguments);
+    int laterStart(SkyloftRun& run, const QStringList& arguments,
+                   const QHash<QString, QString>& environment = {});
 
     XServer m_x;
     HttpServer m_server;

@@ -229,10 +229,14 @@ bool SkyloftRun::launch(const QStringList& arguments, const QString& workingFold
 }
 
 std::unique_ptr<QProcess> SkyloftRun::spawn(const QStringList& arguments,
-                                            const QString& workingFolder) const {
+                                            const QString& workingFolder,
+                                            const QHash<QString, QString>& environment) const {
     auto process = std::make_unique<QProcess>();
     dieWithParent(*process);
-    process->setProcessEnvironment(profileEnvironment());
+    QProcessEnvironment env = profileEnvironment();
+    for (auto it = environment.cbegin(); it != environment.cend(); ++it)
+        env.insert(it.key(), it.value());
+    process->setProcessEnvironment(env);
     if (!workingFolder.isEmpty())
         process->setWorkingDirectory(workingFolder);
     process->start(executable("SKYLOFT_EXE", "skyloft"), arguments);
@@ -414,17 +418,22 @@ int SkyloftRun::framesOnDisplay() {
     return int(ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size());
 }
 
-QString SkyloftRun::windowClass(const QString& windowId) {
+QString SkyloftRun::windowProperty(const QString& windowId, const QString& property) {
     QProcess process;
     dieWithParent(process);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), m_x.display());
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral("xprop"), {QStringLiteral("-id"), windowId, QStringLiteral("WM_CLASS")});
+    process.start(QStringLiteral("xprop"), {QStringLiteral("-id"), windowId, property});
     if (!runToEnd(process))
         return QString();
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+QString SkyloftRun::windowClass(const QString& windowId) {
     // WM_CLASS(STRING) = "instance", "Class"
-    const QStringList parts = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('"'));
+    const QStringList parts =
+        windowProperty(windowId, QStringLiteral("WM_CLASS")).split(QLatin1Char('"'));
     return parts.size() >= 5 ? parts[3] : QString();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPoint>
@@ -77,8 +78,10 @@ public:
     // once; its standard output and error are kept apart.
     bool launch(const QStringList& arguments, const QString& workingFolder = QString());
     // Another skyloft for the same profile, started (null if it did not).
+    // `environment` adds to or replaces the profile's variables.
     std::unique_ptr<QProcess> spawn(const QStringList& arguments,
-                                    const QString& workingFolder = QString()) const;
+                                    const QString& workingFolder = QString(),
+                                    const QHash<QString, QString>& environment = {}) const;
     // Judges the windows of this process from now on (a spawned one that
     // became the running Skyloft) instead of the launched one.
     void watch(qint64 pid) { m_watched = pid; }
@@ -113,6 +116,8 @@ public:
     int framesOnDisplay();
     // The class part of the window's WM_CLASS, as xprop reads it.
     QString windowClass(const QString& windowId);
+    // A text property of the window as xprop prints it ("NAME(TYPE) = ...").
+    QString windowProperty(const QString& windowId, const QString& property);
 
     // Polls the frame's title until `done` accepts it; every title seen
     // on the way is appended to `seen`.
