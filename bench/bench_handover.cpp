@@ -113,7 +113,8 @@ int main(int argc, char* argv[]) {
     QList<double> cold, handOver, handOverExit, ratios;
     for (int round = -1; round < runs; ++round) {
         QProcess coldStart;
-        const Timed c = timeStart(coldStart, coldEnv, server, QStringLiteral("/cold-%1").arg(round));
+        const Timed c =
+            timeStart(coldStart, coldEnv, server, QStringLiteral("/cold-%1").arg(round));
         BenchTools::endTree(coldStart);
         QProcess later;
         QElapsedTimer clock;

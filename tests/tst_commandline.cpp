@@ -67,8 +67,7 @@ void TestCommandLine::initTestCase() {
     QVERIFY2(m_x.start(), qPrintable(m_x.error()));
     QVERIFY(m_files.isValid());
     QVERIFY(QDir(m_files.path()).mkpath(QStringLiteral("sub folder")));
-    writeFile(m_files.filePath(QStringLiteral("rel page#1.html")),
-              "<title>Relative</title>");
+    writeFile(m_files.filePath(QStringLiteral("rel page#1.html")), "<title>Relative</title>");
     writeFile(m_files.filePath(QStringLiteral("sub folder/abs.html")), "<title>Absolute</title>");
     m_server.route(QStringLiteral("/next.html"), QByteArrayLiteral("<title>Next</title>"));
     m_server.route(QStringLiteral("/one.html"), QByteArrayLiteral("<title>One</title>"));
@@ -88,7 +87,8 @@ void TestCommandLine::parse_data() {
     QTest::newRow("nothing") << QStringList{} << run << QStringList{} << QStringList{};
     QTest::newRow("address as given")
         << QStringList{url, QStringLiteral("example.org/a b"), QStringLiteral("plugin://chess")}
-        << run << QStringList{url, QStringLiteral("example.org/a b"), QStringLiteral("plugin://chess")}
+        << run
+        << QStringList{url, QStringLiteral("example.org/a b"), QStringLiteral("plugin://chess")}
         << QStringList{};
     QTest::newRow("missing file stays as given")
         << QStringList{QStringLiteral("no such page.html")} << run
@@ -106,13 +106,17 @@ void TestCommandLine::parse_data() {
                             << QStringList{QStringLiteral("file://%DIR%/sub folder")}
                             << QStringList{};
     QTest::newRow("Qt's options kept for Qt")
-        << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"), url,
-                       QStringLiteral("--style=Fusion"), QStringLiteral("-reverse"),
-                       QStringLiteral("-display"), QStringLiteral(":7")}
+        << QStringList{QStringLiteral("-platform"),
+                       QStringLiteral("offscreen"),
+                       url,
+                       QStringLiteral("--style=Fusion"),
+                       QStringLiteral("-reverse"),
+                       QStringLiteral("-display"),
+                       QStringLiteral(":7")}
         << run << QStringList{url}
-        << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"),
+        << QStringList{QStringLiteral("-platform"),      QStringLiteral("offscreen"),
                        QStringLiteral("--style=Fusion"), QStringLiteral("-reverse"),
-                       QStringLiteral("-display"), QStringLiteral(":7")};
+                       QStringLiteral("-display"),       QStringLiteral(":7")};
     QTest::newRow("the engine's part kept for the engine")
         << QStringList{url, QStringLiteral("--webEngineArgs"),
                        QStringLiteral("--remote-debugging-port=9222"), QStringLiteral("--help")}
@@ -131,8 +135,8 @@ void TestCommandLine::parse_data() {
                                << QStringList{} << QStringList{};
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--frobnicate"), url} << usage
                                     << QStringList{} << QStringList{};
-    QTest::newRow("value for a switch") << QStringList{QStringLiteral("--help=yes")} << usage
-                                        << QStringList{} << QStringList{};
+    QTest::newRow("value for a switch")
+        << QStringList{QStringLiteral("--help=yes")} << usage << QStringList{} << QStringList{};
     QStringList tooMany;
     for (int i = 0; i < 101; ++i)
         tooMany.append(url + QString::number(i));
@@ -152,7 +156,8 @@ void TestCommandLine::parse() {
     QCOMPARE(int(command.action), action);
     if (action == int(CommandLine::Action::UsageError)) {
         QVERIFY(command.message.startsWith(QLatin1String("skyloft: ")));
-        QVERIFY(command.message.endsWith(QLatin1String("Try 'skyloft --help' for more information.\n")));
+        QVERIFY(command.message.endsWith(
+            QLatin1String("Try 'skyloft --help' for more information.\n")));
         return;
     }
     QStringList expected;
@@ -165,10 +170,10 @@ void TestCommandLine::parse() {
 void TestCommandLine::program_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("title");       // the frame's, once the last page shows
+    QTest::addColumn<QString>("title");        // the frame's, once the last page shows
     QTest::addColumn<QStringList>("requests"); // what the server must have received
     QTest::addColumn<QStringList>("sites");    // in the store's site list after the run
-    QTest::addColumn<QString>("output");      // what it printed (stdout, else stderr)
+    QTest::addColumn<QString>("output");       // what it printed (stdout, else stderr)
 
     const QString next = m_server.address(QStringLiteral("/next.html"));
     const QString folder = m_files.filePath(QStringLiteral("sub folder"));
@@ -185,8 +190,7 @@ void TestCommandLine::program_data() {
         << QString();
     QTest::newRow("folder") << QStringList{QStringLiteral("sub folder")} << 0
                             << QStringLiteral("Index of %DIR%/sub folder/") << QStringList{}
-                            << QStringList{QStringLiteral("file://%DIR%/sub folder")}
-                            << QString();
+                            << QStringList{QStringLiteral("file://%DIR%/sub folder")} << QString();
     QTest::newRow("two addresses")
         << QStringList{m_server.address(QStringLiteral("/one.html")),
                        m_server.address(QStringLiteral("/two.html"))}

@@ -81,31 +81,31 @@ void TestInstanceChannel::framing_data() {
     const InstanceMessage two{QStringLiteral("token_TIME42"),
                               {QStringLiteral("http://a.test/1"), QStringLiteral("file:///x y")}};
     const QByteArray twoBytes = InstanceMessage::encode(two);
-    const InstanceMessage odd{QString(),
-                              {QString(), QStringLiteral("line\nbreak\ttab \u00e9\U0001F600"),
-                               QStringLiteral("-")}};
+    const InstanceMessage odd{
+        QString(),
+        {QString(), QStringLiteral("line\nbreak\ttab \u00e9\U0001F600"), QStringLiteral("-")}};
     QTest::newRow("two addresses and a token") << twoBytes << complete << two << twoBytes.size();
     QTest::newRow("nothing: one window at the home page")
         << InstanceMessage::encode({}) << complete << InstanceMessage{} << qsizetype(9);
     QTest::newRow("any character but zero")
         << InstanceMessage::encode(odd) << complete << odd << InstanceMessage::encode(odd).size();
-    QTest::newRow("one message, then more") << twoBytes + twoBytes << complete << two
-                                            << twoBytes.size();
+    QTest::newRow("one message, then more")
+        << twoBytes + twoBytes << complete << two << twoBytes.size();
     QTest::newRow("empty") << QByteArray() << incomplete << InstanceMessage{} << qsizetype(0);
-    QTest::newRow("half the magic") << QByteArray("SK") << incomplete << InstanceMessage{}
-                                    << qsizetype(0);
-    QTest::newRow("half the header") << twoBytes.left(6) << incomplete << InstanceMessage{}
-                                     << qsizetype(0);
-    QTest::newRow("half the payload") << twoBytes.chopped(5) << incomplete << InstanceMessage{}
-                                      << qsizetype(0);
+    QTest::newRow("half the magic")
+        << QByteArray("SK") << incomplete << InstanceMessage{} << qsizetype(0);
+    QTest::newRow("half the header")
+        << twoBytes.left(6) << incomplete << InstanceMessage{} << qsizetype(0);
+    QTest::newRow("half the payload")
+        << twoBytes.chopped(5) << incomplete << InstanceMessage{} << qsizetype(0);
     QTest::newRow("garbage") << QByteArray("GET / HTTP/1.1\r\n\r\n") << malformed
                              << InstanceMessage{} << qsizetype(0);
-    QTest::newRow("wrong first byte") << QByteArray("X") << malformed << InstanceMessage{}
-                                      << qsizetype(0);
-    QTest::newRow("100 MB announced") << header(100u << 20) << malformed << InstanceMessage{}
-                                      << qsizetype(0);
-    QTest::newRow("4 GB announced") << header(0xffffffffu) << malformed << InstanceMessage{}
-                                    << qsizetype(0);
+    QTest::newRow("wrong first byte")
+        << QByteArray("X") << malformed << InstanceMessage{} << qsizetype(0);
+    QTest::newRow("100 MB announced")
+        << header(100u << 20) << malformed << InstanceMessage{} << qsizetype(0);
+    QTest::newRow("4 GB announced")
+        << header(0xffffffffu) << malformed << InstanceMessage{} << qsizetype(0);
     QTest::newRow("zero length") << header(0) << malformed << InstanceMessage{} << qsizetype(0);
     QTest::newRow("last field not ended") << framed(QByteArray("token\0http://a", 14)) << malformed
                                           << InstanceMessage{} << qsizetype(0);
@@ -135,7 +135,8 @@ void TestInstanceChannel::encodingBounds() {
     for (int i = 0; i < InstanceMessage::kMaxAddresses; ++i)
         many.append(QStringLiteral("http://a.test/%1").arg(i));
     QVERIFY(!InstanceMessage::encode({QString(), many}).isEmpty());
-    QVERIFY(InstanceMessage::encode({QString(), many + QStringList{QStringLiteral("x")}}).isEmpty());
+    QVERIFY(
+        InstanceMessage::encode({QString(), many + QStringList{QStringLiteral("x")}}).isEmpty());
     QVERIFY(InstanceMessage::encode({QString(), {QString::fromLatin1("a\0b", 3)}}).isEmpty());
     const QString huge(InstanceMessage::kMaxPayload, QLatin1Char('a'));
     QVERIFY(InstanceMessage::encode({QString(), {huge}}).isEmpty());
@@ -146,7 +147,8 @@ void TestInstanceChannel::startupMessage_data() {
     QTest::addColumn<QByteArray>("message");
     QTest::addColumn<quint32>("time");
     QTest::newRow("launcher id") << QByteArray("gnome-shell-42-host-skyloft-1_TIME123456")
-                                 << QByteArray("remove: ID=\"gnome-shell-42-host-skyloft-1_TIME123456\"")
+                                 << QByteArray(
+                                        "remove: ID=\"gnome-shell-42-host-skyloft-1_TIME123456\"")
                                  << quint32(123456);
     QTest::newRow("no time") << QByteArray("plain") << QByteArray("remove: ID=\"plain\"")
                              << quint32(0);
@@ -218,7 +220,8 @@ void TestInstanceChannel::localClientAbuse() {
     QCOMPARE(m_running->pid(), runningPid);
     if (dropped)
         QTRY_COMPARE_WITH_TIMEOUT(client.state(), QLocalSocket::UnconnectedState, 10000);
-    QVERIFY(!client.bytesAvailable() || client.peek(1) != QByteArray(1, InstanceMessage::kAccepted));
+    QVERIFY(!client.bytesAvailable() ||
+            client.peek(1) != QByteArray(1, InstanceMessage::kAccepted));
     // A client that never finishes is not waited for forever either.
     QTRY_COMPARE_WITH_TIMEOUT(client.state(), QLocalSocket::UnconnectedState, 15000);
     QVERIFY(!m_server.requests().mid(before).contains(QStringLiteral("/abuse.html")));
@@ -249,11 +252,13 @@ void TestInstanceChannel::anotherStoreIsAnotherSkyloft() {
     QVERIFY2(ensureRunning(), m_running->standardError().constData());
     const ProgramUser other;
     ProgramRun second(other);
-    second.setEnvironmentValue(QStringLiteral("XDG_RUNTIME_DIR"), m_user.path(QStringLiteral("runtime")));
+    second.setEnvironmentValue(QStringLiteral("XDG_RUNTIME_DIR"),
+                               m_user.path(QStringLiteral("runtime")));
     m_server.route(QStringLiteral("/other.html"), QByteArrayLiteral("<title>Other</title>"));
     const qsizetype before = m_server.requests().size();
     QVERIFY(second.start({m_server.address(QStringLiteral("/other.html"))}));
-    QVERIFY2(waitForRequest(QStringLiteral("/other.html"), before), second.standardError().constData());
+    QVERIFY2(waitForRequest(QStringLiteral("/other.html"), before),
+             second.standardError().constData());
     QVERIFY(second.isRunning());
     QVERIFY(m_running->isRunning());
     second.signal(SIGTERM);

@@ -180,8 +180,8 @@ void InstanceRoads::handOversAndOneExitKeepEverySite() {
         m_server.route(path, page(path.mid(1)));
     SkyloftRun run(m_x);
     QVERIFY2(run.start(), qPrintable(run.log()));
-    QVERIFY(run.key(QStringLiteral("alt+a ctrl+a")) &&
-            run.type(m_server.address(paths[0])) && run.key(QStringLiteral("Return")));
+    QVERIFY(run.key(QStringLiteral("alt+a ctrl+a")) && run.type(m_server.address(paths[0])) &&
+            run.key(QStringLiteral("Return")));
     QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("typed")), kLoadMs),
              qPrintable(run.frameTitle()));
     for (const QString& path : paths.mid(1)) {
@@ -212,8 +212,8 @@ void InstanceRoads::defaultBrowser() {
     QVERIFY(QFile::link(qEnvironmentVariable("SKYLOFT_EXE"),
                         run.profilePath(QStringLiteral("bin/skyloft"))));
     QProcessEnvironment env = run.environment();
-    env.insert(QStringLiteral("PATH"), run.profilePath(QStringLiteral("bin")) +
-                                           QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+    env.insert(QStringLiteral("PATH"), run.profilePath(QStringLiteral("bin")) + QLatin1Char(':') +
+                                           env.value(QStringLiteral("PATH")));
     env.insert(QStringLiteral("XDG_DATA_DIRS"), QStringLiteral("/usr/share"));
     for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
                              "GNOME_DESKTOP_SESSION_ID", "BROWSER"})
@@ -226,13 +226,13 @@ void InstanceRoads::defaultBrowser() {
         return process;
     };
     std::unique_ptr<QProcess> set =
-        xdg(QStringLiteral("xdg-settings"), {QStringLiteral("set"),
-                                             QStringLiteral("default-web-browser"), id});
+        xdg(QStringLiteral("xdg-settings"),
+            {QStringLiteral("set"), QStringLiteral("default-web-browser"), id});
     QVERIFY(endsWithin(*set, kExitMs));
     QVERIFY2(set->exitCode() == 0, set->readAll().constData());
     std::unique_ptr<QProcess> check =
-        xdg(QStringLiteral("xdg-settings"), {QStringLiteral("get"),
-                                             QStringLiteral("default-web-browser")});
+        xdg(QStringLiteral("xdg-settings"),
+            {QStringLiteral("get"), QStringLiteral("default-web-browser")});
     QVERIFY(endsWithin(*check, kExitMs));
     QCOMPARE(check->readAll().trimmed(), id.toUtf8());
 

@@ -247,7 +247,7 @@ std::unique_ptr<QProcess> SkyloftRun::spawn(const QStringList& arguments,
 
 int SkyloftRun::exitCode() const {
     return m_process && m_process->exitStatus() == QProcess::NormalExit ? m_process->exitCode()
-                                                                         : -1;
+                                                                        : -1;
 }
 
 QByteArray SkyloftRun::standardOutput() {
