@@ -10,8 +10,10 @@
 #include "shell/InstanceMessage.h"
 #include "shell/X11Startup.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocalSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
@@ -45,6 +47,7 @@ private slots:
     void framing_data();
     void framing();
     void encodingBounds();
+    void channelNameFollowsTheStore();
     void startupMessage_data();
     void startupMessage();
     void localClientAbuse_data();
@@ -140,6 +143,29 @@ void TestInstanceChannel::encodingBounds() {
     QVERIFY(InstanceMessage::encode({QString(), {QString::fromLatin1("a\0b", 3)}}).isEmpty());
     const QString huge(InstanceMessage::kMaxPayload, QLatin1Char('a'));
     QVERIFY(InstanceMessage::encode({QString(), {huge}}).isEmpty());
+}
+
+// Every start that reaches the same store meets on the same channel: through
+// a link, a relative path, before and after the store's folder exists.
+void TestInstanceChannel::channelNameFollowsTheStore() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("real")));
+    QVERIFY(
+        QFile::link(dir.filePath(QStringLiteral("real")), dir.filePath(QStringLiteral("link"))));
+    const QString store = QStringLiteral("/config/SKYLOFT/settings.sqlite");
+    const QString beforeThroughLink =
+        InstanceChannel::channelName(dir.filePath(QStringLiteral("link")) + store);
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("real/config/SKYLOFT"))));
+    const QString real = InstanceChannel::channelName(dir.filePath(QStringLiteral("real")) + store);
+    QCOMPARE(beforeThroughLink, real);
+    QCOMPARE(InstanceChannel::channelName(dir.filePath(QStringLiteral("link")) + store), real);
+    const QString working = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    const QString relative = InstanceChannel::channelName(QStringLiteral("link/./") + store);
+    QDir::setCurrent(working);
+    QCOMPARE(relative, real);
+    QVERIFY(InstanceChannel::channelName(dir.filePath(QStringLiteral("real/other.sqlite"))) !=
+            real);
 }
 
 void TestInstanceChannel::startupMessage_data() {

@@ -36,12 +36,19 @@ InstanceChannel::~InstanceChannel() {
         ::close(m_lockFd);
 }
 
+// The same store reached through a link or a relative path is the same,
+// also before its folder exists: the deepest folder that exists stands for
+// itself through its canonical path, the rest of the path as written.
 QString InstanceChannel::channelName(const QString& storePath) {
-    // The same store reached through a link or a relative path is the same.
-    const QFileInfo file(storePath);
-    const QString folder = file.absoluteDir().canonicalPath();
-    const QString path = folder.isEmpty() ? QDir::cleanPath(file.absoluteFilePath())
-                                          : folder + QLatin1Char('/') + file.fileName();
+    QString rest;
+    QString existing = QDir::cleanPath(QFileInfo(storePath).absoluteFilePath());
+    while (!QFileInfo::exists(existing) && existing != QLatin1String("/")) {
+        const qsizetype slash = existing.lastIndexOf(QLatin1Char('/'));
+        rest = existing.mid(slash) + rest;
+        existing = slash > 0 ? existing.left(slash) : QStringLiteral("/");
+    }
+    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    const QString path = (canonical.isEmpty() ? existing : canonical) + rest;
     return QString::fromLatin1(
         QCryptographicHash::hash(QFile::encodeName(path), QCryptographicHash::Sha256)
             .toHex()
