@@ -11,8 +11,8 @@ class QWidget;
 // time, and the launcher is told the launch is complete.
 namespace X11Startup {
 
-// "remove: ID=..." with the value quoted as the startup-notification
-// specification asks, ended by the zero byte the message carries.
+// "remove: ID=..." with the value quoted as freedesktop.org's startup
+// notification protocol asks, ended by the zero byte the message carries.
 QByteArray removeMessage(const QByteArray& startupId);
 // The X server time at the end of an id ("..._TIME<number>"), 0 if none.
 quint32 launchTime(const QByteArray& startupId);
