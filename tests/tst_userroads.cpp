@@ -9,6 +9,7 @@
 #include "HttpServer.h"
 #include "PluginProgram.h"
 #include "WaitUntil.h"
+#include "userroads/InstanceRoads.h"
 #include "userroads/XDesktop.h"
 
 #include <QApplication>
@@ -534,7 +535,9 @@ void TestUserRoads::keyboardOnly() {
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     TestUserRoads test;
-    return QTest::qExec(&test, argc, argv);
+    InstanceRoads instances;
+    const int status = QTest::qExec(&test, argc, argv);
+    return status | QTest::qExec(&instances, argc, argv);
 }
 
 #include "tst_userroads.moc"

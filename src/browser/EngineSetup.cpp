@@ -2,6 +2,8 @@
 
 #include "browser/WebEngineSchemes.h"
 
+#include <algorithm>
+
 void registerEngineSchemes() {
     WebEngineSchemes::registerSchemes();
 }
@@ -15,18 +17,30 @@ QByteArrayList EngineArguments::engineSwitches() {
     return {QByteArrayLiteral("--site-per-process")};
 }
 
-EngineArguments::EngineArguments(int argc, char* argv[]) {
-    bool separatorGiven = false;
-    for (int i = 0; i < argc; ++i) {
-        m_strings.append(QByteArray(argv[i]));
-        separatorGiven =
-            separatorGiven || m_strings.last().compare("--webEngineArgs", Qt::CaseInsensitive) == 0;
-    }
+namespace {
+QByteArrayList listOf(int argc, char* argv[]) {
+    QByteArrayList list;
+    for (int i = 0; i < argc; ++i)
+        list.append(QByteArray(argv[i]));
+    return list;
+}
+} // namespace
+
+EngineArguments::EngineArguments(int argc, char* argv[]) : EngineArguments(listOf(argc, argv)) {}
+
+EngineArguments::EngineArguments(QByteArrayList arguments, bool withSwitches)
+    : m_strings(std::move(arguments)) {
     if (m_strings.isEmpty())
         m_strings.append(QByteArrayLiteral("skyloft"));
-    if (!separatorGiven)
-        m_strings.append(QByteArrayLiteral("--webEngineArgs"));
-    m_strings.append(engineSwitches());
+    if (withSwitches) {
+        const bool separatorGiven =
+            std::any_of(m_strings.cbegin(), m_strings.cend(), [](const QByteArray& string) {
+                return string.compare("--webEngineArgs", Qt::CaseInsensitive) == 0;
+            });
+        if (!separatorGiven)
+            m_strings.append(QByteArrayLiteral("--webEngineArgs"));
+        m_strings.append(engineSwitches());
+    }
     for (QByteArray& string : m_strings)
         m_argv.push_back(string.data());
     m_argc = int(m_strings.size());
