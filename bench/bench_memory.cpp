@@ -13,9 +13,12 @@
 // programs on the machine. PSS is printed beside it.
 //
 //   bench_memory [runs] [--platform=xcb|offscreen] [--no-engine-switches]
+//                [--share-site-renderers]
 //                                       the driver (default 3 runs); the last
-//                                       option starts Skyloft's engine as
-//                                       before it had switches of its own
+//                                       options start Skyloft's engine as
+//                                       before it had switches of its own, or
+//                                       with windows of one site sharing a
+//                                       renderer (`--process-per-site`)
 //   bench_memory --skyloft [address]…   Skyloft's start-up, then one more
 //                                       window per address
 
@@ -34,6 +37,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -41,7 +45,7 @@ namespace {
 constexpr int kSettleMs = 4000;
 
 // The program's start-up, then the extra windows.
-int startSkyloft(int argc, char* argv[], const QStringList& addresses, bool engineSwitches) {
+int startSkyloft(char* argv[], const QStringList& addresses, bool engineSwitches, bool share) {
     int loaded = 0;
     StartupHooks hooks;
     hooks.engineSwitches = engineSwitches;
@@ -61,7 +65,14 @@ int startSkyloft(int argc, char* argv[], const QStringList& addresses, bool engi
                              });
         }
     };
-    return runSkyloft(argc, argv, hooks);
+    // Sharing: the engine's switch before the program's own.
+    std::vector<char*> args{argv[0]};
+    QByteArray separator("--webEngineArgs"), perSite("--process-per-site");
+    if (share) {
+        args.push_back(separator.data());
+        args.push_back(perSite.data());
+    }
+    return runSkyloft(int(args.size()), args.data(), hooks);
 }
 
 struct Figures {
@@ -77,18 +88,22 @@ int main(int argc, char* argv[]) {
     if (argc > 1 && qstrcmp(argv[1], "--skyloft") == 0) {
         QStringList addresses;
         bool engineSwitches = true;
+        bool share = false;
         for (int i = 2; i < argc; ++i) {
             if (qstrcmp(argv[i], "--no-engine-switches") == 0)
                 engineSwitches = false;
+            else if (qstrcmp(argv[i], "--share-site-renderers") == 0)
+                share = true;
             else
                 addresses << QString::fromLocal8Bit(argv[i]);
         }
-        return startSkyloft(argc, argv, addresses, engineSwitches);
+        return startSkyloft(argv, addresses, engineSwitches, share);
     }
 
     QCoreApplication app(argc, argv);
     const int runs = BenchTools::runs(3);
     const bool engineSwitches = !app.arguments().contains(QStringLiteral("--no-engine-switches"));
+    const bool share = app.arguments().contains(QStringLiteral("--share-site-renderers"));
     QTemporaryDir home;
     const QString self = QCoreApplication::applicationFilePath();
     const QString bare = QStringLiteral(SKYLOFT_BARE_BROWSER);
@@ -123,6 +138,8 @@ int main(int argc, char* argv[]) {
                                setup.extra;
             if (skyloft && !engineSwitches)
                 args << QStringLiteral("--no-engine-switches");
+            if (skyloft && share)
+                args << QStringLiteral("--share-site-renderers");
             const qint64 ms = BenchTools::startUntilLine(
                 process, skyloft ? self : bare, args,
                 BenchTools::environment(home.filePath(name + platform.name), platform), "ready",

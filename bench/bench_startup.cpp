@@ -112,7 +112,8 @@ int startSkyloft(int argc, char* argv[], bool stages) {
         if (!watching)
             QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(2); });
     };
-    return runSkyloft(argc, argv, hooks);
+    // The driver's own switches are not the program's arguments.
+    return runSkyloft(argc > 0 ? 1 : 0, argv, hooks);
 }
 
 int stages(const QStringList& args) {

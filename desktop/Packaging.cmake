@@ -75,7 +75,7 @@ if(Qt6_VERSION VERSION_GREATER_EQUAL 6.5 AND EXISTS "${qt_plugins}/multimedia/li
 endif()
 
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6 (>= ${libc_min}), libgcc-s1, libstdc++6 (>= ${cxx_major}), ${qt_depends}${media_depends}")
+    "libc6 (>= ${libc_min}), libgcc-s1, libstdc++6 (>= ${cxx_major}), libxcb1, ${qt_depends}${media_depends}")
 # Wayland sessions, Qt's own dialogs and menus in the user's language and,
 # with GStreamer, the less common audio formats.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n${media_recommends}")

@@ -3,10 +3,10 @@
 
 PACKAGES=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-webengine-dev qt6-multimedia-dev qt6-svg-dev qt6-tools-dev qt6-l10n-tools
-  qt6-translations-l10n libqt6sql6-sqlite
+  qt6-base-dev libxcb1-dev qt6-webengine-dev qt6-multimedia-dev qt6-svg-dev qt6-tools-dev
+  qt6-l10n-tools qt6-translations-l10n libqt6sql6-sqlite
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav
-  xvfb xauth xdotool
+  xvfb xauth xdotool x11-utils xdg-utils
   desktop-file-utils appstream
   vorbis-tools
 )

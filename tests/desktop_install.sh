@@ -22,20 +22,39 @@ desktop=$share/applications/$id.desktop
 metainfo=$share/metainfo/$id.metainfo.xml
 svg=$share/icons/hicolor/scalable/apps/$id.svg
 manpage=$share/man/man1/skyloft-settings.1
-for f in "$desktop" "$metainfo" "$svg" "$manpage" "$share/doc/skyloft/README.md"; do
+browserpage=$share/man/man1/skyloft.1
+for f in "$desktop" "$metainfo" "$svg" "$manpage" "$browserpage" "$share/doc/skyloft/README.md"; do
   [ -s "$f" ] || fail "missing ${f#"$prefix"/}"
 done
 
-# Menu entry: the program takes no arguments and claims no file types.
+# Menu entry: a web browser the desktop can hand addresses and pages to.
 entry() { sed -n "s/^$1=//p" "$desktop"; }
 [ "$(entry Type)" = Application ] || fail "Type=$(entry Type)"
 [ "$(entry Name)" = Skyloft ] || fail "Name=$(entry Name)"
-[ "$(entry Exec)" = skyloft ] || fail "Exec=$(entry Exec)"
+[ "$(entry Exec)" = "skyloft %U" ] || fail "Exec=$(entry Exec)"
 [ "$(entry Categories)" = "Network;WebBrowser;" ] || fail "Categories=$(entry Categories)"
 [ "$(entry Icon)" = "$id" ] || fail "Icon=$(entry Icon)"
-! grep -q '^MimeType=' "$desktop" || fail "the entry claims MIME types"
+[ "$(entry StartupNotify)" = true ] || fail "StartupNotify=$(entry StartupNotify)"
+# The frame's real WM_CLASS is checked on an X server by the user roads.
+[ "$(entry StartupWMClass)" = Skyloft ] || fail "StartupWMClass=$(entry StartupWMClass)"
+types="text/html;application/xhtml+xml;x-scheme-handler/http;x-scheme-handler/https;"
+[ "$(entry MimeType)" = "$types" ] || fail "MimeType=$(entry MimeType)"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
   fail "the metainfo does not launch $id.desktop"
+for type in ${types//;/ }; do
+  grep -q "<mediatype>$type</mediatype>" "$metainfo" || fail "the metainfo does not provide $type"
+done
+
+# The browser's own arguments answer without a display, a window or a store.
+export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+(unset DISPLAY WAYLAND_DISPLAY; "$prefix/bin/skyloft" --version) >"$work/version" ||
+  fail "skyloft --version exited $?"
+[ "$(cat "$work/version")" = "skyloft 1.0.0" ] || fail "--version printed $(cat "$work/version")"
+(unset DISPLAY WAYLAND_DISPLAY; "$prefix/bin/skyloft" --help) | grep -q '^Usage: skyloft ' ||
+  fail "skyloft --help"
+[ ! -e "$XDG_CONFIG_HOME" ] || fail "--help or --version touched the settings"
+grep -q '^\.SH ONE RUNNING SKYLOFT' "$browserpage" || fail "skyloft(1) lost the one-instance rule"
 
 # Each themed icon is a PNG of the size its folder promises.
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8}'; }
@@ -48,7 +67,6 @@ done
 grep -q '<svg[^>]*viewBox="0 0 256 256"' "$svg" || fail "the scalable icon is no square SVG"
 
 # The manual page's exit statuses and example, against the installed command.
-export XDG_CONFIG_HOME=$work/config
 settings=$prefix/bin/skyloft-settings
 "$settings" set Plugin plugin://chess "xboard" || fail "set exited $?"
 [ "$("$settings" get Plugin plugin://chess)" = xboard ] || fail "get after set"
@@ -73,8 +91,10 @@ else
   skipped+=(appstreamcli)
 fi
 if command -v groff >/dev/null; then
-  warnings=$(groff -man -Tutf8 -ww -z "$manpage" 2>&1)
-  [ -z "$warnings" ] || fail "manual page: $warnings"
+  for page in "$manpage" "$browserpage"; do
+    warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1)
+    [ -z "$warnings" ] || fail "manual page ${page##*/}: $warnings"
+  done
 fi
 if [ ${#skipped[@]} -gt 0 ]; then
   echo "SKIP: not installed: ${skipped[*]}"

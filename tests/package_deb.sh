@@ -45,7 +45,7 @@ for f in ./usr/bin/skyloft ./usr/bin/skyloft-settings \
          ./usr/share/applications/io.github.skyloft.Skyloft.desktop \
          ./usr/share/metainfo/io.github.skyloft.Skyloft.metainfo.xml \
          ./usr/share/icons/hicolor/scalable/apps/io.github.skyloft.Skyloft.svg \
-         ./usr/share/man/man1/skyloft-settings.1; do
+         ./usr/share/man/man1/skyloft.1 ./usr/share/man/man1/skyloft-settings.1; do
   grep -qx "$f" <<<"$contents" || fail "the package lacks $f"
 done
 

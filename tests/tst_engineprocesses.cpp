@@ -1,6 +1,7 @@
 // Which renderer process shows which window, with the engine set up as the
-// program sets it up: windows of one site share a renderer, windows of
-// different sites never do.
+// program sets it up: every window has a renderer of its own, whether it
+// shows the same site as another or not, so that a page that hangs takes
+// no other window with it.
 
 #include "BrowserFixture.h"
 #include "BrowserWindowProbe.h"
@@ -50,17 +51,18 @@ private slots:
 
     void cleanupTestCase() { endTest(); }
 
-    void windowsOfOneSiteShareARenderer() {
+    void windowsOfOneSiteDoNotShare() {
         const qint64 first = rendererOf(at("127.0.0.1", "/a"), QStringLiteral("A"));
         const qint64 second = rendererOf(at("127.0.0.1", "/b"), QStringLiteral("B"));
         const qint64 third = rendererOf(at("127.0.0.1", "/a"), QStringLiteral("A"));
-        QVERIFY(first > 0);
-        QCOMPARE(second, first);
-        QCOMPARE(third, first);
+        QVERIFY(first > 0 && second > 0 && third > 0);
+        QVERIFY(second != first);
+        QVERIFY(third != first);
+        QVERIFY(third != second);
         const qint64 home = rendererOf(AppInfo::homePageAddress(), QStringLiteral("Skyloft"));
         const qint64 homeAgain = rendererOf(AppInfo::homePageAddress(), QStringLiteral("Skyloft"));
-        QVERIFY(home > 0);
-        QCOMPARE(homeAgain, home);
+        QVERIFY(home > 0 && homeAgain > 0);
+        QVERIFY(homeAgain != home);
     }
 
     void differentSitesNeverShare() {

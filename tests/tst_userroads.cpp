@@ -9,6 +9,7 @@
 #include "HttpServer.h"
 #include "PluginProgram.h"
 #include "WaitUntil.h"
+#include "userroads/InstanceRoads.h"
 #include "userroads/XDesktop.h"
 
 #include <QApplication>
@@ -73,6 +74,7 @@ private slots:
 
     void typedAddressLoads_data();
     void typedAddressLoads();
+    void debugAddressIsRefused();
     void linkAndHistory();
     void newWindowsFromPages();
     void choiceFromAddressList();
@@ -179,6 +181,34 @@ void TestUserRoads::typedAddressLoads() {
     QVERIFY(run.key(QStringLiteral("alt+f x")));
     QVERIFY2(run.waitForExit(kExitMs), qPrintable(run.log()));
     QVERIFY2(storedSites(run).contains(typed), qPrintable(storedSites(run).join(QLatin1Char(' '))));
+}
+
+// Chromium's debug address for its graphics process, typed: the program
+// keeps running with the page it showed, loads the next one, and its exit
+// sequence still stores what the run saw.
+void TestUserRoads::debugAddressIsRefused() {
+    m_server.route(QStringLiteral("/debug-before"), page(QStringLiteral("Before debug")));
+    m_server.route(QStringLiteral("/debug-after"), page(QStringLiteral("After debug")));
+    SkyloftRun run(m_x);
+    QVERIFY2(run.start(), qPrintable(run.log()));
+    const QString before = m_server.address(QStringLiteral("/debug-before"));
+    QVERIFY(enterAddress(run, before));
+    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("Before debug")), kLoadMs),
+             evidence(run));
+
+    QVERIFY(enterAddress(run, QStringLiteral("chrome://gpucrash")));
+    settle();
+    QVERIFY2(run.isRunning(), qPrintable(run.log()));
+    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("Before debug")), kLoadMs),
+             evidence(run));
+
+    QVERIFY(enterAddress(run, m_server.address(QStringLiteral("/debug-after"))));
+    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("After debug")), kLoadMs),
+             evidence(run));
+    QVERIFY(run.key(QStringLiteral("alt+f x")));
+    QVERIFY2(run.waitForExit(kExitMs), qPrintable(run.log()));
+    QVERIFY2(storedSites(run).contains(before),
+             qPrintable(storedSites(run).join(QLatin1Char(' '))));
 }
 
 // A link clicked, then the Back and Forward buttons, Alt+Left and F5 on the
@@ -505,7 +535,9 @@ void TestUserRoads::keyboardOnly() {
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     TestUserRoads test;
-    return QTest::qExec(&test, argc, argv);
+    InstanceRoads instances;
+    const int status = QTest::qExec(&test, argc, argv);
+    return status | QTest::qExec(&instances, argc, argv);
 }
 
 #include "tst_userroads.moc"

@@ -50,6 +50,9 @@ public:
     virtual QString locationName() const = 0;
     // The current page's address.
     virtual QString locationURL() const = 0;
+    // Ends the process that shows the current page, for a page that stopped
+    // responding; the page is blank until the next load or Refresh.
+    virtual void endPage() {}
 
     // Searching and zooming the page; an engine that cannot ignores them.
     virtual void openFind() {}
@@ -75,4 +78,7 @@ signals:
     // The pointer or the keyboard focus is on a link to `url`; an empty
     // address when it has left the link.
     void linkHovered(const QString& url);
+    // The page stopped answering for a few seconds while it loaded or after
+    // the user acted on it (false), or answers again (true).
+    void respondingChanged(bool responding);
 };

@@ -11,12 +11,15 @@ void registerEngineSchemes();
 
 // The arguments the application object is made from: the process's own,
 // followed by the engine's settings. Qt WebEngine takes its settings from
-// the application's arguments after "--webEngineArgs" (the program has no
-// command line of its own to put them on). The application object keeps
+// the application's arguments after "--webEngineArgs", where the user may
+// have put settings of their own. The application object keeps
 // references into this list, so it must live as long as that object.
 class EngineArguments {
 public:
     EngineArguments(int argc, char* argv[]);
+    // `arguments` as the application object is to get them, argv[0] first;
+    // without `withSwitches` they are passed on unchanged.
+    explicit EngineArguments(QByteArrayList arguments, bool withSwitches = true);
     EngineArguments(const EngineArguments&) = delete;
     EngineArguments& operator=(const EngineArguments&) = delete;
 

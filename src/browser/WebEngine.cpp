@@ -1,6 +1,8 @@
 #include "browser/WebEngine.h"
 
+#include "browser/EngineDebugAddresses.h"
 #include "browser/FindBar.h"
+#include "browser/WebEngineHangWatch.h"
 #include "browser/WebEnginePage.h"
 #include "browser/WebEngineSchemes.h"
 #include "common/AppInfo.h"
@@ -63,6 +65,11 @@ WebEngine::WebEngine(WebEngineShared& shared, QWidget* parent) : BrowserEngine(p
     m_watchdog->setInterval(kUnansweredRequestMs);
     connect(m_watchdog, &QTimer::timeout, this, &WebEngine::onRequestUnanswered);
 
+    m_hangWatch = new WebEngineHangWatch(
+        m_page, [this] { return busy(); }, this);
+    connect(m_hangWatch, &WebEngineHangWatch::respondingChanged, this,
+            &BrowserEngine::respondingChanged);
+
     installKeys();
     watchInput(m_view);
     m_page->setNavigationHook(
@@ -101,6 +108,8 @@ QWidget* WebEngine::widget() const {
 
 void WebEngine::setPhase(Phase phase) {
     m_phase = phase;
+    if (m_phase != Phase::Idle && m_hangWatch)
+        m_hangWatch->watchLoad();
     // Esc belongs to the page unless there is a load to stop.
     m_escape->setEnabled(!m_keysLeftToHost && m_phase != Phase::Idle);
 }
@@ -194,6 +203,10 @@ void WebEngine::navigate(const QString& address) {
     if (!m_page)
         return;
     const QUrl url = QUrl::fromUserInput(address);
+    // Chromium acts on its debug addresses before any navigation starts:
+    // some end the whole program. They load nothing, as a dropped address.
+    if (isEngineDebugAddress(url))
+        return;
     // The engine would drop a plug-in address that comes without a gesture,
     // and this one the window asked for, so the hook hears of it from here;
     // later, as from the engine, so that the caller is done before the hook
@@ -267,6 +280,10 @@ QString WebEngine::locationURL() const {
     return url.isNull() ? QString(QLatin1String("")) : url;
 }
 
+void WebEngine::endPage() {
+    m_hangWatch->endPage();
+}
+
 QWebEngineView* WebEngine::view() const {
     return m_view;
 }
@@ -317,6 +334,7 @@ bool WebEngine::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
     case QEvent::TouchBegin:
         m_sinceUserInput.start();
+        m_hangWatch->watchInput();
         break;
     default:
         break;
@@ -353,6 +371,8 @@ bool WebEngine::takeUserGesture(const QUrl& url, QWebEnginePage::NavigationType 
 
 bool WebEngine::onNavigationRequest(const QUrl& url, QWebEnginePage::NavigationType type,
                                     bool isMainFrame) {
+    if (isEngineDebugAddress(url))
+        return false;
     bool cancel = false;
     QPointer<WebEngine> self(this);
     const bool userGesture = takeUserGesture(url, type);
@@ -420,7 +440,7 @@ void WebEngine::onUrlChanged(const QUrl& url) {
 }
 
 void WebEngine::onNewWindowRequested(QWebEngineNewWindowRequest& request) {
-    if (!request.isUserInitiated())
+    if (!request.isUserInitiated() || isEngineDebugAddress(request.requestedUrl()))
         return;
     // Qt WebEngine does not tell which frame asked, so every request comes
     // as the page's. Whatever the handlers do, the request stays

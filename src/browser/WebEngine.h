@@ -15,6 +15,7 @@ class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
 class QWebEngineView;
 class WebEnginePage;
+class WebEngineHangWatch;
 class WebEngineShared;
 
 // The browser engine on Qt WebEngine: one view and page on the shared
@@ -47,6 +48,7 @@ public:
     void openFind() override;
     void zoom(int steps) override;
     void leaveKeysToHost() override;
+    void endPage() override;
 
     QWebEngineView* view() const;
     // The find bar, once Ctrl+F has made it.
@@ -87,6 +89,7 @@ private:
     QList<QShortcut*> m_keys;
     bool m_keysLeftToHost = false;
     QTimer* m_watchdog = nullptr;
+    WebEngineHangWatch* m_hangWatch = nullptr;
     Phase m_phase = Phase::Idle;
     bool m_loadReported = false; // a load start was reported and its end not yet
     int m_hooksRunning = 0;

@@ -4,6 +4,7 @@
 #include "browser/BrowserEngine.h"
 #include "browser/BrowserHost.h"
 #include "browser/BrowserResources.h"
+#include "browser/NotRespondingBar.h"
 #include "common/AppIcon.h"
 #include "common/ScalablePicture.h"
 #include "common/Twips.h"
@@ -167,6 +168,19 @@ void frmBrowser::connectEngine() {
     connect(e, &BrowserEngine::downloadBegin, this, [this] { brwWebBrowser_DownloadBegin(); });
     connect(e, &BrowserEngine::navigateComplete, this,
             [this](const QString& url) { brwWebBrowser_NavigateComplete(url); });
+    connect(e, &BrowserEngine::respondingChanged, this,
+            [this](bool responding) { showNotResponding(!responding); });
+}
+
+// Made on first use: most pages never stop responding.
+void frmBrowser::showNotResponding(bool notResponding) {
+    if (!m_notResponding && notResponding) {
+        m_notResponding = new NotRespondingBar(brwWebBrowser, this);
+        connect(m_notResponding, &NotRespondingBar::endRequested, this,
+                [this] { m_engine->endPage(); });
+    }
+    if (m_notResponding)
+        m_notResponding->setVisible(notResponding);
 }
 
 void frmBrowser::showModeless() {

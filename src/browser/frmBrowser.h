@@ -3,6 +3,7 @@
 #include "browser/BrowserHost.h"
 #include "browser/AddressDispatcher.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -10,6 +11,7 @@
 
 class BrowserEngine;
 class LinkBubble;
+class NotRespondingBar;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -70,6 +72,8 @@ private:
     void brwWebBrowser_FrameBeforeNavigate(const QString& url, bool* cancel, bool userGesture);
     void brwWebBrowser_DownloadBegin();
     void brwWebBrowser_NavigateComplete(const QString& url);
+    // Shows or hides the offer to end a page that stopped responding.
+    void showNotResponding(bool notResponding);
 
     // Keys that work wherever the focus is in the window, and what assistive
     // technology is told about its controls (frmBrowserKeys.cpp).
@@ -104,4 +108,5 @@ private:
     QString m_admittedAddress;
 
     bool m_loaded = false;
+    QPointer<NotRespondingBar> m_notResponding;
 };

@@ -2,6 +2,8 @@
 
 #include "browser/WebEngineShared.h"
 #include "shell/AppRoot.h"
+#include "shell/FrameActivation.h"
+#include "shell/InstanceMessage.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
 
@@ -11,7 +13,8 @@
 Module1::Module1() = default;
 Module1::~Module1() = default;
 
-void Module1::Main(const std::function<void(const char* step)>& stepDone) {
+void Module1::Main(const std::function<void(const char* step)>& stepDone,
+                   const QStringList& addresses) {
     const auto done = [&stepDone](const char* step) {
         if (stepDone)
             stepDone(step);
@@ -33,7 +36,12 @@ void Module1::Main(const std::function<void(const char* step)>& stepDone) {
 
     m_frame = std::make_unique<frmMain>(*m_root);
     done("frame created");
-    m_frame->MDIForm_Load();
+    m_frame->MDIForm_Load(addresses.isEmpty() ? frmMain::FirstWindow::HomePage
+                                              : frmMain::FirstWindow::None);
+    // The user gave these: each goes the way a typed address goes, media
+    // and plug-in addresses included.
+    for (const QString& address : addresses)
+        m_root->openPage(address);
     done("placement (settings store opened) and first window");
 
     if (splash)
@@ -49,4 +57,14 @@ void Module1::Main(const std::function<void(const char* step)>& stepDone) {
     // Ended from outside (session end, SIGTERM): still save as on a close.
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, m_frame.get(),
                      &frmMain::runExitSequence);
+}
+
+void Module1::openHandedOver(const InstanceMessage& message) {
+    if (!m_frame)
+        return;
+    if (message.addresses.isEmpty())
+        m_frame->OpenBrowserWindow();
+    for (const QString& address : message.addresses)
+        m_root->openPage(address);
+    FrameActivation::bringToFront(m_frame.get(), message.activationToken);
 }

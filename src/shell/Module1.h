@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QStringList>
+
 #include <functional>
 #include <memory>
 
 class AppRoot;
 class frmMain;
+struct InstanceMessage;
 
 // The start-up procedure: splash, frame, first browser window, frame shown.
 // Holds the composition root and the one frame of the process until the
@@ -16,7 +19,14 @@ public:
 
     // Runs the start-up steps and returns; the caller then runs the event
     // loop. `stepDone`, when given, hears the name of each step as it ends.
-    void Main(const std::function<void(const char* step)>& stepDone = {});
+    // With `addresses`, the frame opens a window at each of them instead of
+    // the one at the home page.
+    void Main(const std::function<void(const char* step)>& stepDone = {},
+              const QStringList& addresses = {});
+
+    // What a later start handed over: its addresses, each in a new window,
+    // or one window at the home page; then the frame comes to the front.
+    void openHandedOver(const InstanceMessage& message);
 
     frmMain* frame() const { return m_frame.get(); }
     AppRoot* root() const { return m_root.get(); }

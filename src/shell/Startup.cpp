@@ -2,17 +2,97 @@
 
 #include "browser/EngineSetup.h"
 #include "common/AppIcon.h"
+#include "settings/SettingsStore.h"
 #include "shell/CaretBlinkRule.h"
+#include "shell/CommandLine.h"
+#include "shell/FrameActivation.h"
+#include "shell/InstanceChannel.h"
+#include "shell/InstanceServer.h"
 #include "shell/Module1.h"
 #include "shell/TerminationSignals.h"
+#include "shell/frmMain.h"
 
 #include <QApplication>
+#include <QDir>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+void print(std::FILE* stream, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+// What the arguments alone decide; nothing else is touched for them.
+std::optional<int> answerArguments(const CommandLine& command) {
+    switch (command.action) {
+    case CommandLine::Action::Help:
+    case CommandLine::Action::Version:
+        print(stdout, command.message);
+        return 0;
+    case CommandLine::Action::UsageError:
+        print(stderr, command.message);
+        return 2;
+    case CommandLine::Action::Run:
+        break;
+    }
+    return std::nullopt;
+}
+
+// Before the settings store or the engine: a later start only hands its
+// addresses over, and must be quick about it.
+std::optional<int> handOverOrServe(InstanceChannel& channel, const CommandLine& command) {
+    switch (channel.claim({FrameActivation::tokenFromEnvironment(), command.addresses})) {
+    case InstanceChannel::Outcome::HandedOver:
+        return 0;
+    case InstanceChannel::Outcome::NotAnswering:
+        print(stderr,
+              QCoreApplication::translate("Startup", "skyloft: Skyloft is running with the same "
+                                                     "settings (process %1) but does not answer.\n")
+                  .arg(channel.runningPid()));
+        return 1;
+    case InstanceChannel::Outcome::Unavailable:
+        print(stderr, QCoreApplication::translate(
+                          "Startup", "skyloft: cannot make sure that only one Skyloft runs "
+                                     "with these settings (%1); starting anyway.\n")
+                          .arg(channel.problem()));
+        return std::nullopt;
+    case InstanceChannel::Outcome::Serve:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Later starts are heard once the frame is up, and no longer once it is
+// ending: a start then waits for this process to end and starts afresh.
+void listenForLaterStarts(InstanceServer& server, Module1& module) {
+    if (!server.listen()) {
+        print(stderr, QStringLiteral("skyloft: ") + server.errorString() + QLatin1Char('\n'));
+        return;
+    }
+    QObject::connect(&server, &InstanceServer::handedOver, module.frame(),
+                     [&module](const InstanceMessage& message) { module.openHandedOver(message); });
+    QObject::connect(module.frame(), &frmMain::unloaded, &server, &InstanceServer::close);
+}
+
+} // namespace
 
 int runSkyloft(int argc, char* argv[], const StartupHooks& hooks) {
+    QByteArrayList given;
+    for (int i = 0; i < argc; ++i)
+        given.append(QByteArray(argv[i]));
+    const CommandLine command = CommandLine::parse(given, QDir::currentPath());
+    if (const std::optional<int> status = answerArguments(command))
+        return *status;
+    InstanceChannel channel(SettingsStore::defaultPath());
+    if (const std::optional<int> status = handOverOrServe(channel, command))
+        return *status;
+
     registerEngineSchemes();
-    EngineArguments arguments(argc, argv);
-    QApplication app(hooks.engineSwitches ? arguments.argc() : argc,
-                     hooks.engineSwitches ? arguments.argv() : argv);
+    EngineArguments arguments(command.toolkitArguments, hooks.engineSwitches);
+    QApplication app(arguments.argc(), arguments.argv());
     QApplication::setApplicationName(QStringLiteral("Skyloft"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
     // Lets the desktop match the windows to the installed menu entry and icon.
@@ -24,7 +104,10 @@ int runSkyloft(int argc, char* argv[], const StartupHooks& hooks) {
     if (hooks.stepDone)
         hooks.stepDone("application object");
     Module1 module;
-    module.Main(hooks.stepDone);
+    module.Main(hooks.stepDone, command.addresses);
+    InstanceServer server(channel.socketPath());
+    if (!channel.socketPath().isEmpty())
+        listenForLaterStarts(server, module);
     if (hooks.started)
         hooks.started(module.frame(), *module.root());
     return app.exec();

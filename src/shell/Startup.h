@@ -13,8 +13,8 @@ struct StartupHooks {
     // Called with the shown frame, holding its first window, and the root
     // that owns the shared windows, before the event loop.
     std::function<void(frmMain* frame, AppRoot& root)> started;
-    // The engine's own switches (renderer sharing by site); off only to
-    // measure what they buy.
+    // The engine's own switches (strict site isolation); off only to
+    // measure what they cost.
     bool engineSwitches = true;
 };
 

@@ -151,9 +151,10 @@ void frmMain::buildStatusBar() {
     new StatusClock(m_datePanel, m_timePanel, this);
 }
 
-void frmMain::MDIForm_Load() {
+void frmMain::MDIForm_Load(FirstWindow first) {
     restorePlacement();
-    OpenBrowserWindow();
+    if (first == FirstWindow::HomePage)
+        OpenBrowserWindow();
     // Learn now, not at exit when nobody can read it, whether what the user
     // builds up in this run can be kept; the answer comes through the
     // store's problem handler. After the first paint: it waits on the disk.

@@ -28,8 +28,10 @@ public:
 
     QMdiArea* mdiArea() const { return m_mdi; }
 
-    // Restores the placement, then opens the first browser window.
-    void MDIForm_Load();
+    enum class FirstWindow { HomePage, None };
+    // Restores the placement, then opens the first browser window unless
+    // the start-up opens windows of its own (addresses it was given).
+    void MDIForm_Load(FirstWindow first = FirstWindow::HomePage);
     // Opens one browser window at the home page through browserWindows.
     void OpenBrowserWindow();
 

@@ -221,6 +221,55 @@ bool SkyloftRun::start() {
     return true;
 }
 
+bool SkyloftRun::launch(const QStringList& arguments, const QString& workingFolder) {
+    m_process = spawn(arguments, workingFolder);
+    m_out.clear();
+    m_err.clear();
+    return m_process != nullptr;
+}
+
+std::unique_ptr<QProcess> SkyloftRun::spawn(const QStringList& arguments,
+                                            const QString& workingFolder,
+                                            const QHash<QString, QString>& environment) const {
+    auto process = std::make_unique<QProcess>();
+    dieWithParent(*process);
+    QProcessEnvironment env = profileEnvironment();
+    for (auto it = environment.cbegin(); it != environment.cend(); ++it)
+        env.insert(it.key(), it.value());
+    process->setProcessEnvironment(env);
+    if (!workingFolder.isEmpty())
+        process->setWorkingDirectory(workingFolder);
+    process->start(executable("SKYLOFT_EXE", "skyloft"), arguments);
+    if (!process->waitForStarted(kShortCommandMs))
+        return nullptr;
+    return process;
+}
+
+int SkyloftRun::exitCode() const {
+    return m_process && m_process->exitStatus() == QProcess::NormalExit ? m_process->exitCode()
+                                                                        : -1;
+}
+
+QByteArray SkyloftRun::standardOutput() {
+    if (m_process)
+        m_out += m_process->readAllStandardOutput();
+    return m_out;
+}
+
+QByteArray SkyloftRun::standardError() {
+    if (m_process)
+        m_err += m_process->readAllStandardError();
+    return m_err;
+}
+
+bool SkyloftRun::storeExists() const {
+    return QFile::exists(m_profile.filePath(QStringLiteral("config/SKYLOFT/settings.sqlite")));
+}
+
+qint64 SkyloftRun::watchedPid() const {
+    return m_watched ? m_watched : pid();
+}
+
 bool SkyloftRun::isRunning() const {
     return m_process && m_process->state() != QProcess::NotRunning;
 }
@@ -273,11 +322,11 @@ bool SkyloftRun::xdotool(const QStringList& arguments, QString* output) {
 QList<XWindow> SkyloftRun::windows() {
     QList<XWindow> found;
     QString ids;
-    if (!isRunning())
+    if (m_watched ? ::kill(pid_t(m_watched), 0) != 0 : !isRunning())
         return found;
     // Finding no window at all is exit status 1: an empty list.
     xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-             QString::number(pid())},
+             QString::number(watchedPid())},
             &ids);
     for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         QString name, shape;
@@ -301,10 +350,10 @@ QList<XWindow> SkyloftRun::windows() {
 QStringList SkyloftRun::windowNames() {
     QStringList names;
     QString ids;
-    if (!isRunning())
+    if (m_watched ? ::kill(pid_t(m_watched), 0) != 0 : !isRunning())
         return names;
     xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-             QString::number(pid())},
+             QString::number(watchedPid())},
             &ids);
     for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         QString name;
@@ -342,6 +391,50 @@ QString SkyloftRun::frameTitle() {
             return name;
     }
     return QString();
+}
+
+namespace {
+const QString kFrameNamePattern = QStringLiteral("^Skyloft( - \\[.*\\])?$");
+} // namespace
+
+qint64 SkyloftRun::framePidOnDisplay() {
+    QString ids;
+    xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+             kFrameNamePattern},
+            &ids);
+    for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        QString pid;
+        if (xdotool({QStringLiteral("getwindowpid"), id}, &pid) && pid.trimmed().toLongLong() > 0)
+            return pid.trimmed().toLongLong();
+    }
+    return 0;
+}
+
+int SkyloftRun::framesOnDisplay() {
+    QString ids;
+    xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+             kFrameNamePattern},
+            &ids);
+    return int(ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size());
+}
+
+QString SkyloftRun::windowProperty(const QString& windowId, const QString& property) {
+    QProcess process;
+    dieWithParent(process);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_x.display());
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral("xprop"), {QStringLiteral("-id"), windowId, property});
+    if (!runToEnd(process))
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+QString SkyloftRun::windowClass(const QString& windowId) {
+    // WM_CLASS(STRING) = "instance", "Class"
+    const QStringList parts =
+        windowProperty(windowId, QStringLiteral("WM_CLASS")).split(QLatin1Char('"'));
+    return parts.size() >= 5 ? parts[3] : QString();
 }
 
 bool SkyloftRun::waitForFrameTitle(const std::function<bool(const QString&)>& done, int timeoutMs,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPoint>
@@ -73,12 +74,28 @@ public:
     // finished loading its first page, then gives the frame the focus
     // with a click, as a user would.
     bool start();
+    // Starts skyloft with `arguments` from `workingFolder` and returns at
+    // once; its standard output and error are kept apart.
+    bool launch(const QStringList& arguments, const QString& workingFolder = QString());
+    // Another skyloft for the same profile, started (null if it did not).
+    // `environment` adds to or replaces the profile's variables.
+    std::unique_ptr<QProcess> spawn(const QStringList& arguments,
+                                    const QString& workingFolder = QString(),
+                                    const QHash<QString, QString>& environment = {}) const;
+    // Judges the windows of this process from now on (a spawned one that
+    // became the running Skyloft) instead of the launched one.
+    void watch(qint64 pid) { m_watched = pid; }
     bool isRunning() const;
     qint64 pid() const;
     void sendSignal(int signal);
     // Waits for the program to end by itself; returns whether it did and
     // ended normally with status 0.
     bool waitForExit(int timeoutMs);
+    int exitCode() const;
+    QByteArray standardOutput();
+    QByteArray standardError();
+    bool storeExists() const;
+    QProcessEnvironment environment() const { return profileEnvironment(); }
     // Why start() failed, then everything skyloft wrote to its standard
     // output and error so far.
     QString log() const;
@@ -92,6 +109,15 @@ public:
     // with "Skyloft - [" (a maximized child window's caption in brackets).
     std::optional<XWindow> frame();
     QString frameTitle();
+
+    // The process of a frame on the display, whoever started it (0: none).
+    qint64 framePidOnDisplay();
+    // Every visible window on the display named like a frame, of any process.
+    int framesOnDisplay();
+    // The class part of the window's WM_CLASS, as xprop reads it.
+    QString windowClass(const QString& windowId);
+    // A text property of the window as xprop prints it ("NAME(TYPE) = ...").
+    QString windowProperty(const QString& windowId, const QString& property);
 
     // Polls the frame's title until `done` accepts it; every title seen
     // on the way is appended to `seen`.
@@ -124,7 +150,12 @@ private:
 
     const XServer& m_x;
     QTemporaryDir m_profile;
+    qint64 watchedPid() const;
+
     std::unique_ptr<QProcess> m_process;
+    qint64 m_watched = 0;
+    QByteArray m_out;
+    QByteArray m_err;
     QString m_problem;
 };
 

@@ -1,0 +1,258 @@
+#include "userroads/InstanceRoads.h"
+
+#include "WaitUntil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+
+constexpr int kLoadMs = 60000;
+constexpr int kExitMs = 30000;
+constexpr int kHandOverMs = 30000;
+
+QByteArray page(const QString& title) {
+    return QStringLiteral("<!DOCTYPE html><title>%1</title><p>%1").arg(title).toUtf8();
+}
+
+QString inFrame(const QString& caption) {
+    return QStringLiteral("Skyloft - [%1]").arg(caption);
+}
+
+QStringList storedSites(SkyloftRun& run) {
+    QString listing;
+    run.settings({QStringLiteral("list"), QStringLiteral("toolbar")}, &listing);
+    QStringList sites;
+    for (const QString& line : listing.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() == 3 && fields[1] != QLatin1String("count"))
+            sites.append(fields[2]);
+    }
+    return sites;
+}
+
+bool endsWithin(QProcess& process, int timeoutMs) {
+    return waitUntil([&] { return process.state() == QProcess::NotRunning; }, timeoutMs);
+}
+
+QString desktopEntry(const QString& key) {
+    QFile file(QStringLiteral(SKYLOFT_DESKTOP_FILE));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith(key.toUtf8() + '='))
+            return QString::fromUtf8(line.mid(key.size() + 1));
+    }
+    return QString();
+}
+
+} // namespace
+
+void InstanceRoads::initTestCase() {
+    QVERIFY2(m_x.start(), qPrintable(m_x.error()));
+}
+
+void InstanceRoads::cleanupTestCase() {
+    m_x.stop();
+}
+
+int InstanceRoads::laterStart(SkyloftRun& run, const QStringList& arguments,
+                              const QHash<QString, QString>& environment) {
+    std::unique_ptr<QProcess> later = run.spawn(arguments, QString(), environment);
+    if (!later)
+        return -1;
+    if (!endsWithin(*later, kHandOverMs)) {
+        later->kill();
+        later->waitForFinished(5000);
+        return -1;
+    }
+    return later->exitStatus() == QProcess::NormalExit ? later->exitCode() : -1;
+}
+
+// A running Skyloft, then `skyloft URL`: the same process opens the page
+// and the later one ends with 0; `skyloft` alone opens a home-page window
+// there. The frame's WM_CLASS is the one the desktop entry promises, and it
+// carries the startup id of the launch it came to the front for.
+void InstanceRoads::laterStartHandsOver() {
+    m_server.route(QStringLiteral("/handed"), page(QStringLiteral("Handed")));
+    SkyloftRun run(m_x);
+    QVERIFY2(run.start(), qPrintable(run.log()));
+    const qint64 pid = run.pid();
+    const std::optional<XWindow> frame = run.frame();
+    QVERIFY(frame);
+    QCOMPARE(run.windowClass(frame->id), desktopEntry(QStringLiteral("StartupWMClass")));
+
+    const QString startupId = QStringLiteral("launcher-42-test_TIME4242");
+    QCOMPARE(laterStart(run, {m_server.address(QStringLiteral("/handed"))},
+                        {{QStringLiteral("DESKTOP_STARTUP_ID"), startupId}}),
+             0);
+    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("Handed")), kLoadMs),
+             qPrintable(run.frameTitle()));
+    QVERIFY(waitUntil(
+        [&] {
+            return run.windowProperty(frame->id, QStringLiteral("_NET_STARTUP_ID"))
+                .endsWith(QLatin1Char('"') + startupId + QLatin1Char('"'));
+        },
+        kLoadMs));
+    QCOMPARE(m_server.hits(QStringLiteral("/handed")), 1);
+    QCOMPARE(laterStart(run, {}), 0);
+    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("Skyloft")), kLoadMs),
+             qPrintable(run.frameTitle()));
+    QVERIFY(run.isRunning());
+    QCOMPARE(run.pid(), pid);
+    QCOMPARE(run.framesOnDisplay(), 1);
+    run.sendSignal(SIGTERM);
+    QVERIFY(run.waitForExit(kExitMs));
+}
+
+// Two starts at the same moment: one frame, holding both pages; the other
+// start ends with 0. The one exit saves both sites.
+void InstanceRoads::simultaneousStarts() {
+    m_server.route(QStringLiteral("/same-a"), page(QStringLiteral("Same A")));
+    m_server.route(QStringLiteral("/same-b"), page(QStringLiteral("Same B")));
+    SkyloftRun run(m_x);
+    const QString a = m_server.address(QStringLiteral("/same-a"));
+    const QString b = m_server.address(QStringLiteral("/same-b"));
+    std::unique_ptr<QProcess> first = run.spawn({a});
+    std::unique_ptr<QProcess> second = run.spawn({b});
+    QVERIFY(first && second);
+    QVERIFY(waitUntil(
+        [&] {
+            return first->state() == QProcess::NotRunning ||
+                   second->state() == QProcess::NotRunning;
+        },
+        kLoadMs));
+    QProcess& ended = first->state() == QProcess::NotRunning ? *first : *second;
+    QProcess& running = &ended == first.get() ? *second : *first;
+    QCOMPARE(ended.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(ended.exitCode(), 0);
+    QCOMPARE(running.state(), QProcess::Running);
+    run.watch(running.processId());
+    QVERIFY(waitUntil(
+        [&] {
+            return m_server.hits(QStringLiteral("/same-a")) == 1 &&
+                   m_server.hits(QStringLiteral("/same-b")) == 1;
+        },
+        kLoadMs));
+    QVERIFY2(run.waitForFrameTitle(
+                 [](const QString& title) {
+                     return title == inFrame(QStringLiteral("Same A")) ||
+                            title == inFrame(QStringLiteral("Same B"));
+                 },
+                 kLoadMs),
+             qPrintable(run.frameTitle()));
+    QCOMPARE(run.framesOnDisplay(), 1);
+    ::kill(pid_t(running.processId()), SIGTERM);
+    QVERIFY(endsWithin(running, kExitMs));
+    QCOMPARE(running.exitCode(), 0);
+    const QStringList sites = storedSites(run);
+    QVERIFY2(sites.contains(a) && sites.contains(b), qPrintable(sites.join(QLatin1Char(' '))));
+}
+
+// SIGKILL leaves the socket and the lock file behind: the next start still
+// starts, and serves the start after it.
+void InstanceRoads::killedRunBlocksNothing() {
+    m_server.route(QStringLiteral("/after-kill"), page(QStringLiteral("After Kill")));
+    SkyloftRun run(m_x);
+    QVERIFY2(run.start(), qPrintable(run.log()));
+    run.sendSignal(SIGKILL);
+    QVERIFY(waitUntil([&] { return !run.isRunning(); }, kExitMs));
+    QVERIFY(!QDir(run.profilePath(QStringLiteral("runtime/skyloft"))).isEmpty());
+    QVERIFY2(run.start(), qPrintable(run.log()));
+    QCOMPARE(laterStart(run, {m_server.address(QStringLiteral("/after-kill"))}), 0);
+    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("After Kill")), kLoadMs),
+             qPrintable(run.frameTitle()));
+    QCOMPARE(run.framesOnDisplay(), 1);
+    run.sendSignal(SIGTERM);
+    QVERIFY(run.waitForExit(kExitMs));
+}
+
+// What the user typed in the running Skyloft and what two later starts
+// handed over are all in the store after the one exit (File > Exit): no
+// run's list overwrote another's.
+void InstanceRoads::handOversAndOneExitKeepEverySite() {
+    const QStringList paths{QStringLiteral("/typed"), QStringLiteral("/handed-1"),
+                            QStringLiteral("/handed-2")};
+    for (const QString& path : paths)
+        m_server.route(path, page(path.mid(1)));
+    SkyloftRun run(m_x);
+    QVERIFY2(run.start(), qPrintable(run.log()));
+    QVERIFY(run.key(QStringLiteral("alt+a ctrl+a")) && run.type(m_server.address(paths[0])) &&
+            run.key(QStringLiteral("Return")));
+    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("typed")), kLoadMs),
+             qPrintable(run.frameTitle()));
+    for (const QString& path : paths.mid(1)) {
+        QCOMPARE(laterStart(run, {m_server.address(path)}), 0);
+        QVERIFY2(run.waitForFrameTitle(inFrame(path.mid(1)), kLoadMs),
+                 qPrintable(run.frameTitle()));
+    }
+    QVERIFY(run.focusFrame());
+    QVERIFY(run.key(QStringLiteral("alt+f x")));
+    QVERIFY2(run.waitForExit(kExitMs), qPrintable(run.log()));
+    const QStringList sites = storedSites(run);
+    for (const QString& path : paths)
+        QVERIFY2(sites.contains(m_server.address(path)), qPrintable(sites.join(QLatin1Char(' '))));
+}
+
+// With the desktop entry installed for a throw-away user and Skyloft set as
+// the default browser, xdg-open opens pages in it: cold, then while it runs.
+void InstanceRoads::defaultBrowser() {
+    m_server.route(QStringLiteral("/xdg-cold"), page(QStringLiteral("Xdg Cold")));
+    m_server.route(QStringLiteral("/xdg-warm"), page(QStringLiteral("Xdg Warm")));
+    SkyloftRun run(m_x);
+    const QString id = QStringLiteral("io.github.skyloft.Skyloft.desktop");
+    QDir().mkpath(run.profilePath(QStringLiteral("data/applications")));
+    QDir().mkpath(run.profilePath(QStringLiteral("bin")));
+    QVERIFY(QFile::copy(QStringLiteral(SKYLOFT_DESKTOP_FILE),
+                        run.profilePath(QStringLiteral("data/applications/") + id)));
+    // The entry runs "skyloft" from the PATH, as installed.
+    QVERIFY(QFile::link(qEnvironmentVariable("SKYLOFT_EXE"),
+                        run.profilePath(QStringLiteral("bin/skyloft"))));
+    QProcessEnvironment env = run.environment();
+    env.insert(QStringLiteral("PATH"), run.profilePath(QStringLiteral("bin")) + QLatin1Char(':') +
+                                           env.value(QStringLiteral("PATH")));
+    env.insert(QStringLiteral("XDG_DATA_DIRS"), QStringLiteral("/usr/share"));
+    for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
+                             "GNOME_DESKTOP_SESSION_ID", "BROWSER"})
+        env.remove(QLatin1String(name));
+    const auto xdg = [&env](const QString& tool, const QStringList& arguments) {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(env);
+        process->setProcessChannelMode(QProcess::MergedChannels);
+        process->start(tool, arguments);
+        return process;
+    };
+    std::unique_ptr<QProcess> set =
+        xdg(QStringLiteral("xdg-settings"),
+            {QStringLiteral("set"), QStringLiteral("default-web-browser"), id});
+    QVERIFY(endsWithin(*set, kExitMs));
+    QVERIFY2(set->exitCode() == 0, set->readAll().constData());
+    std::unique_ptr<QProcess> check =
+        xdg(QStringLiteral("xdg-settings"),
+            {QStringLiteral("get"), QStringLiteral("default-web-browser")});
+    QVERIFY(endsWithin(*check, kExitMs));
+    QCOMPARE(check->readAll().trimmed(), id.toUtf8());
+
+    std::unique_ptr<QProcess> cold =
+        xdg(QStringLiteral("xdg-open"), {m_server.address(QStringLiteral("/xdg-cold"))});
+    qint64 pid = 0;
+    QVERIFY2(waitUntil([&] { return (pid = run.framePidOnDisplay()) > 0; }, kLoadMs),
+             cold->readAll().constData());
+    run.watch(pid);
+    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("Xdg Cold")), kLoadMs),
+             qPrintable(run.frameTitle()));
+    std::unique_ptr<QProcess> warm =
+        xdg(QStringLiteral("xdg-open"), {m_server.address(QStringLiteral("/xdg-warm"))});
+    QVERIFY(endsWithin(*warm, kHandOverMs));
+    QCOMPARE(warm->exitCode(), 0);
+    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("Xdg Warm")), kLoadMs),
+             qPrintable(run.frameTitle()));
+    QCOMPARE(run.framePidOnDisplay(), pid);
+    QCOMPARE(run.framesOnDisplay(), 1);
+    ::kill(pid_t(pid), SIGTERM);
+    QVERIFY(waitUntil([&] { return ::kill(pid_t(pid), 0) != 0; }, kExitMs));
+    endsWithin(*cold, kExitMs);
+}
