@@ -1,4 +1,5 @@
 #include "settings/SettingsCommand.h"
+#include "shell/Translations.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -7,6 +8,7 @@
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    installTranslations(app);
     QTextStream out(stdout);
     QTextStream err(stderr);
     return runSettingsCommand(QCoreApplication::arguments().mid(1), out, err);

@@ -13,6 +13,7 @@
 #include "TestRoot.h"
 #include "browser/BuiltInPages.h"
 #include "browser/EngineQuestionDialogs.h"
+#include "browser/WebEngineDownloadWindow.h"
 #include "browser/realaudio1.h"
 #include "settings/SettingsCommand.h"
 #include "shell/frmAbout.h"
@@ -20,11 +21,12 @@
 #include "shell/frmSplash.h"
 #include "shell/frmopen.h"
 #include "sitelist/toolbar.h"
-#include "browser/WebEngineDownloadWindow.h"
 
+#include <QDate>
 #include <QDialog>
 #include <QDomDocument>
 #include <QFile>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -43,6 +45,9 @@ QStringList pageTexts(QString html) {
     static const QRegularExpression style(QStringLiteral("<style>.*</style>"),
                                           QRegularExpression::DotMatchesEverythingOption);
     html.remove(style);
+    // A link inside a sentence is part of the sentence.
+    static const QRegularExpression link(QStringLiteral("</?a[^>]*>"));
+    html.remove(link);
     QStringList texts;
     static const QRegularExpression between(QStringLiteral(">([^<>]+)<"));
     for (const auto& match : between.globalMatch(html)) {
@@ -91,17 +96,15 @@ void TranslationsTest::everyWindowSpeaksThroughTheCatalogue_data() {
         QObject::connect(window->window, &QObject::destroyed, [window] { delete window; });
         return window->window;
     });
-    QTest::newRow("site list") << WindowMaker([](auto&) -> QWidget* {
-        return testRoot().siteListWindow();
-    });
+    QTest::newRow("site list") << WindowMaker(
+        [](auto&) -> QWidget* { return testRoot().siteListWindow(); });
     QTest::newRow("audio window") << WindowMaker([](auto&) -> QWidget* {
         QWidget* audio = testRoot().audioWindow();
         audio->show();
         return audio;
     });
-    QTest::newRow("open page") << WindowMaker([](auto&) -> QWidget* {
-        return testRoot().showOpenPage();
-    });
+    QTest::newRow("open page") << WindowMaker(
+        [](auto&) -> QWidget* { return testRoot().showOpenPage(); });
     QTest::newRow("about box") << WindowMaker([](auto& keep) {
         keep.push_back(std::make_unique<QWidget>());
         auto* box = new frmAbout(keep.back().get());
@@ -126,9 +129,15 @@ void TranslationsTest::everyWindowSpeaksThroughTheCatalogue() {
     QWidget* window = make(keep);
     QVERIFY(window);
     QVERIFY(QTest::qWaitForWindowExposed(window->window()));
-    // The scripted engine's page is the user's data.
-    const QStringList bare =
-        untranslatedTexts(window->window(), {QStringLiteral("Scripted Page")});
+    // The scripted engine's page is the user's data; the status bar's date
+    // is the locale's own.
+    const QLocale locale;
+    const QDate today = QDate::currentDate();
+    const QStringList bare = untranslatedTexts(
+        window->window(),
+        {QStringLiteral("Scripted Page"), locale.toString(today, QLocale::ShortFormat),
+         locale.toString(today, QLocale::LongFormat),
+         locale.toString(today.addDays(1), QLocale::ShortFormat)});
     QVERIFY2(bare.isEmpty(), qPrintable(bare.join(QLatin1Char('\n'))));
 }
 
@@ -181,7 +190,8 @@ void TranslationsTest::settingsCommandMessages_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("no arguments") << QStringList();
     QTest::newRow("unknown command") << QStringList{QStringLiteral("frobnicate")};
-    QTest::newRow("get without a key") << QStringList{QStringLiteral("get"), QStringLiteral("Plugin")};
+    QTest::newRow("get without a key")
+        << QStringList{QStringLiteral("get"), QStringLiteral("Plugin")};
 }
 
 // What the settings command says on its error stream is text for people.
@@ -247,7 +257,8 @@ void TranslationsTest::germanCatalogueReachesTheFrame() {
         QStringList menus;
         for (QAction* menu : frame->menuBar()->actions())
             menus.append(menu->text());
-        QVERIFY2(menus.contains(QStringLiteral("&Datei")), qPrintable(menus.join(QLatin1Char(' '))));
+        QVERIFY2(menus.contains(QStringLiteral("Da&tei")),
+                 qPrintable(menus.join(QLatin1Char(' '))));
     }
     QCoreApplication::removeTranslator(&german);
     QCoreApplication::installTranslator(&m_pseudo);

@@ -39,7 +39,11 @@ constexpr double kPictureArea = 495;
 constexpr double kBandsAboveEngine = 1500;
 constexpr int kBusyTickMs = 5;
 
-const char* const kButtonKeys[] = {"Back", "Forward", "Stop", "Refresh", "Home", "Search"};
+// A button's key, which the click handler acts on, is also its English word.
+const char* const kButtonKeys[] = {
+    QT_TRANSLATE_NOOP("frmBrowser", "Back"), QT_TRANSLATE_NOOP("frmBrowser", "Forward"),
+    QT_TRANSLATE_NOOP("frmBrowser", "Stop"), QT_TRANSLATE_NOOP("frmBrowser", "Refresh"),
+    QT_TRANSLATE_NOOP("frmBrowser", "Home"), QT_TRANSLATE_NOOP("frmBrowser", "Search")};
 const char* const kButtonPictures[] = {"back", "forward", "stop", "refresh", "home", "search"};
 const char* const kLightPictures[] = {"light-red", "light-amber", "light-green"};
 // The traffic lights are 32 by 32 logical pixels on every screen.
@@ -77,11 +81,11 @@ void frmBrowser::buildControls() {
     tbToolBar->setMovable(false);
     tbToolBar->setFloatable(false);
     for (int i = 0; i < 6; ++i) {
-        const QString key = QLatin1String(kButtonKeys[i]);
+        const QString word = tr(kButtonKeys[i]);
         QAction* button = tbToolBar->addAction(
-            QIcon(QStringLiteral(":/browser/%1.svg").arg(QLatin1String(kButtonPictures[i]))), key);
-        button->setData(key);
-        button->setToolTip(key);
+            QIcon(QStringLiteral(":/browser/%1.svg").arg(QLatin1String(kButtonPictures[i]))), word);
+        button->setData(QLatin1String(kButtonKeys[i]));
+        button->setToolTip(word);
     }
     connect(tbToolBar, &QToolBar::actionTriggered, this,
             [this](QAction* button) { tbToolBar_ButtonClick(button); });
@@ -91,7 +95,7 @@ void frmBrowser::buildControls() {
     // address band, and the progress bar and activity pictures over both.
     picAddress = new QWidget(this);
     at(picAddress, 0, kToolBarHeight, kDesignSize, kAddressBandHeight);
-    lblAddress = new QLabel(QStringLiteral("&Address:"), picAddress);
+    lblAddress = new QLabel(tr("&Address:"), picAddress);
     at(lblAddress, 0, 0, 2715, 255);
     cboAddress = new QComboBox(picAddress);
     cboAddress->setEditable(true);
@@ -100,7 +104,7 @@ void frmBrowser::buildControls() {
     cboAddress->setCompleter(nullptr);
     // Only completed navigations add to the address list, never typing.
     cboAddress->setInsertPolicy(QComboBox::NoInsert);
-    cboAddress->setEditText(QStringLiteral("loading"));
+    cboAddress->setEditText(tr("loading"));
     at(cboAddress, 0, 240, 3795, 315);
     lblAddress->setBuddy(cboAddress);
     // The combo box is the focus widget and passes keys to its line edit by
@@ -310,7 +314,7 @@ void frmBrowser::tbToolBar_ButtonClick(QAction* button) {
 
 void frmBrowser::timTimer_Timer() {
     if (m_engine->busy()) {
-        setCaption(QStringLiteral("Working..."));
+        setCaption(tr("Working..."));
         if (++busyFrame == 3)
             busyFrame = 0;
         return;
@@ -323,9 +327,9 @@ QString frmBrowser::captionByRule() const {
     const QString text = cboAddress->currentText();
     switch (addressKind(text)) {
     case AddressKind::Media:
-        return QStringLiteral("Real Audio");
+        return tr("Real Audio");
     case AddressKind::Plugin:
-        return QStringLiteral("Plugin");
+        return tr("Plugin");
     case AddressKind::Engine:
         break;
     }

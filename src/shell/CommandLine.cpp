@@ -11,8 +11,6 @@
 
 namespace {
 
-const char* const kContext = "CommandLine";
-
 // The options QGuiApplication, QApplication and the X11 platform take
 // themselves, with one dash or two; those in the first list take a value
 // as the next argument unless it is joined with "=".
@@ -60,7 +58,7 @@ int toolkitOptionLength(const QByteArray& argument) {
 }
 
 QString usageHint() {
-    return QCoreApplication::translate(kContext, "Try 'skyloft --help' for more information.");
+    return QCoreApplication::translate("CommandLine", "Try 'skyloft --help' for more information.");
 }
 
 } // namespace
@@ -110,12 +108,13 @@ CommandLine CommandLine::parse(const QByteArrayList& arguments, const QString& w
     if (result.action == Action::Run && !result.addresses.isEmpty() &&
         InstanceMessage::encode({QString(), result.addresses}).isEmpty()) {
         result.action = Action::UsageError;
-        result.message = QCoreApplication::translate(
-                             kContext, "skyloft: too many or too long addresses at once (at most "
-                                       "%1 addresses, %2 bytes)\n")
-                             .arg(InstanceMessage::kMaxAddresses)
-                             .arg(InstanceMessage::kMaxPayload) +
-                         usageHint() + QLatin1Char('\n');
+        result.message =
+            QCoreApplication::translate("CommandLine",
+                                        "skyloft: too many or too long addresses at once (at most "
+                                        "%1 addresses, %2 bytes)\n")
+                .arg(InstanceMessage::kMaxAddresses)
+                .arg(InstanceMessage::kMaxPayload) +
+            usageHint() + QLatin1Char('\n');
     }
     return result;
 }
@@ -131,19 +130,20 @@ QString CommandLine::resolveAddress(const QString& given, const QString& working
 
 QString CommandLine::helpText() {
     return QCoreApplication::translate(
-        kContext, "Usage: skyloft [OPTION]... [ADDRESS|FILE]...\n"
-                  "Opens each address or file in a new browser window, in the order given;\n"
-                  "without one, opens a window at the home page. A file or folder that exists\n"
-                  "opens as its file:// address.\n"
-                  "\n"
-                  "When Skyloft is already running with the same settings, the running\n"
-                  "Skyloft opens the windows and comes to the front, and this command ends.\n"
-                  "\n"
-                  "  -h, --help     show this help and exit\n"
-                  "  -v, --version  show the version and exit\n"
-                  "\n"
-                  "Qt's own options (such as -platform, -display or -style) are accepted, and\n"
-                  "everything after --webEngineArgs goes to the web engine.\n");
+        "CommandLine",
+        "Usage: skyloft [OPTION]... [ADDRESS|FILE]...\n"
+        "Opens each address or file in a new browser window, in the order given;\n"
+        "without one, opens a window at the home page. A file or folder that exists\n"
+        "opens as its file:// address.\n"
+        "\n"
+        "When Skyloft is already running with the same settings, the running\n"
+        "Skyloft opens the windows and comes to the front, and this command ends.\n"
+        "\n"
+        "  -h, --help     show this help and exit\n"
+        "  -v, --version  show the version and exit\n"
+        "\n"
+        "Qt's own options (such as -platform, -display or -style) are accepted, and\n"
+        "everything after --webEngineArgs goes to the web engine.\n");
 }
 
 QString CommandLine::versionText() {

@@ -2,6 +2,7 @@
 
 #include "shell/InstanceClient.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -60,7 +61,7 @@ QString InstanceChannel::channelName(const QString& storePath) {
 QString InstanceChannel::privateFolder(QString* problem) {
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (runtime.isEmpty()) {
-        *problem = QStringLiteral("no runtime folder");
+        *problem = QCoreApplication::translate("InstanceChannel", "no runtime folder");
         return {};
     }
     const QString folder = runtime + QStringLiteral("/skyloft");
@@ -72,7 +73,9 @@ QString InstanceChannel::privateFolder(QString* problem) {
     struct stat info {};
     if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
         info.st_uid != ::geteuid()) {
-        *problem = folder + QStringLiteral(": not a folder of this user's own");
+        *problem =
+            QCoreApplication::translate("InstanceChannel", "%1: not a folder of this user's own")
+                .arg(folder);
         return {};
     }
     if ((info.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0) {

@@ -10,6 +10,7 @@
 #include "shell/InstanceServer.h"
 #include "shell/Module1.h"
 #include "shell/TerminationSignals.h"
+#include "shell/Translations.h"
 #include "shell/frmMain.h"
 
 #include <QApplication>
@@ -99,6 +100,7 @@ int runSkyloft(int argc, char* argv[], const StartupHooks& hooks) {
     QApplication::setDesktopFileName(QStringLiteral("io.github.skyloft.Skyloft"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(appIcon());
+    installTranslations(app);
     TerminationSignals::install(&app);
     CaretBlinkRule caretBlink(&app);
     if (hooks.stepDone)

@@ -1,16 +1,16 @@
 #include "shell/frmMain.h"
 
 #include "browser/frmBrowser.h"
-#include "settings/SettingsStore.h"
 #include "common/AppIcon.h"
 #include "common/AppInfo.h"
+#include "common/Twips.h"
+#include "settings/SettingsStore.h"
 #include "shell/AppRoot.h"
 #include "shell/ElidedLabel.h"
 #include "shell/FrameKeys.h"
 #include "shell/PlacementValue.h"
 #include "shell/StatusClock.h"
 #include "shell/StoreNotice.h"
-#include "common/Twips.h"
 #include "shell/WindowArrangement.h"
 #include "shell/frmAbout.h"
 #include "sitelist/SiteList.h"
@@ -19,12 +19,12 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -60,41 +60,38 @@ frmMain::frmMain(AppRoot& root, QWidget* parent) : QMainWindow(parent), m_root(r
 }
 
 void frmMain::buildMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    mnuFileNew = file->addAction(QStringLiteral("&New"), this, &frmMain::OpenBrowserWindow);
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    mnuFileNew = file->addAction(tr("&New"), this, &frmMain::OpenBrowserWindow);
     mnuFileNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    mnuFileOpen = file->addAction(QStringLiteral("&Open"), this, [this] { m_root.showOpenPage(); });
+    mnuFileOpen = file->addAction(tr("&Open"), this, [this] { m_root.showOpenPage(); });
     mnuFileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     file->addSeparator();
-    mnuFileExit = file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+    mnuFileExit = file->addAction(tr("E&xit"), this, &QWidget::close);
 
-    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-    mnuViewToolbar = view->addAction(QStringLiteral("&Toolbar"), this,
-                                     &frmMain::mnuViewToolbar_Click);
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    mnuViewToolbar = view->addAction(tr("&Toolbar"), this, &frmMain::mnuViewToolbar_Click);
     mnuViewToolbar->setCheckable(true);
     mnuViewToolbar->setChecked(true);
-    mnuViewStatusBar = view->addAction(QStringLiteral("Status &Bar"), this,
-                                       &frmMain::mnuViewStatusBar_Click);
+    mnuViewStatusBar = view->addAction(tr("Status &Bar"), this, &frmMain::mnuViewStatusBar_Click);
     mnuViewStatusBar->setCheckable(true);
     mnuViewStatusBar->setChecked(true);
 
-    m_windowMenu = menuBar()->addMenu(QStringLiteral("&Window"));
-    mnuWindowNewWindow = m_windowMenu->addAction(QStringLiteral("&New Window"), this,
-                                                 &frmMain::OpenBrowserWindow);
+    m_windowMenu = menuBar()->addMenu(tr("&Window"));
+    mnuWindowNewWindow =
+        m_windowMenu->addAction(tr("&New Window"), this, &frmMain::OpenBrowserWindow);
     m_windowMenu->addSeparator();
-    mnuWindowCascade = m_windowMenu->addAction(QStringLiteral("&Cascade"), this,
-                                               [this] { Arrange(0); });
-    mnuWindowTileHorizontal = m_windowMenu->addAction(QStringLiteral("Tile &Horizontal"), this,
-                                                      [this] { Arrange(1); });
-    mnuWindowTileVertical = m_windowMenu->addAction(QStringLiteral("Tile &Vertical"), this,
-                                                    [this] { Arrange(2); });
-    mnuWindowArrangeIcons = m_windowMenu->addAction(QStringLiteral("&Arrange Icons"), this,
-                                                    [this] { Arrange(3); });
+    mnuWindowCascade = m_windowMenu->addAction(tr("&Cascade"), this, [this] { Arrange(0); });
+    mnuWindowTileHorizontal =
+        m_windowMenu->addAction(tr("Tile &Horizontal"), this, [this] { Arrange(1); });
+    mnuWindowTileVertical =
+        m_windowMenu->addAction(tr("Tile &Vertical"), this, [this] { Arrange(2); });
+    mnuWindowArrangeIcons =
+        m_windowMenu->addAction(tr("&Arrange Icons"), this, [this] { Arrange(3); });
     connect(m_windowMenu, &QMenu::aboutToShow, this, &frmMain::rebuildWindowList);
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    mnuHelpAbout = help->addAction(QStringLiteral("&About Skyloft..."), this,
-                                   [this] { frmAbout::showModal(this); });
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    mnuHelpAbout =
+        help->addAction(tr("&About Skyloft..."), this, [this] { frmAbout::showModal(this); });
 }
 
 // The Window menu ends with the open child windows, the active one checked.
@@ -138,7 +135,7 @@ void frmMain::buildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setSizeGripEnabled(false);
     bar->setFixedHeight(Twips::toPixels(270, this) + 4);
-    m_statusPanel = panel(new ElidedLabel(this), QStringLiteral("Status"));
+    m_statusPanel = panel(new ElidedLabel(this), tr("Status"));
     bar->addWidget(m_statusPanel, 1);
     m_datePanel = panel(new QLabel(this), QString());
     m_timePanel = panel(new QLabel(this), QString());
@@ -263,11 +260,20 @@ void frmMain::OpenBrowserWindow() {
 
 void frmMain::Arrange(int mode) {
     switch (mode) {
-    case 0: WindowArrangement::cascade(m_mdi); break;
-    case 1: WindowArrangement::tileHorizontal(m_mdi); break;
-    case 2: WindowArrangement::tileVertical(m_mdi); break;
-    case 3: WindowArrangement::arrangeIcons(m_mdi); break;
-    default: break;
+    case 0:
+        WindowArrangement::cascade(m_mdi);
+        break;
+    case 1:
+        WindowArrangement::tileHorizontal(m_mdi);
+        break;
+    case 2:
+        WindowArrangement::tileVertical(m_mdi);
+        break;
+    case 3:
+        WindowArrangement::arrangeIcons(m_mdi);
+        break;
+    default:
+        break;
     }
 }
 

@@ -37,8 +37,8 @@ void check(QStringList* bare, const QObject* where, const char* what, const QStr
            const QStringList& userData) {
     if (!isTranslatedText(text, userData))
         bare->append(QStringLiteral("%1 %2 (%3): \"%4\"")
-                         .arg(QLatin1String(where->metaObject()->className()),
-                              where->objectName(), QLatin1String(what), text));
+                         .arg(QLatin1String(where->metaObject()->className()), where->objectName(),
+                              QLatin1String(what), text));
 }
 
 void checkActions(QStringList* bare, const QList<QAction*>& actions, const QStringList& userData) {
