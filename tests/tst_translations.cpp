@@ -19,6 +19,7 @@
 #include "shell/frmAbout.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
+#include "shell/Translations.h"
 #include "shell/frmopen.h"
 #include "sitelist/toolbar.h"
 
@@ -80,6 +81,8 @@ private slots:
     void shippedCataloguesAreComplete_data();
     void shippedCataloguesAreComplete();
     void germanCatalogueReachesTheFrame();
+    // Last: the catalogues it installs stay for the rest of the run.
+    void startUpInstallsQtsAndOwnCataloguesForTheLocale();
 
 private:
     PseudoTranslator m_pseudo;
@@ -262,6 +265,17 @@ void TranslationsTest::germanCatalogueReachesTheFrame() {
     }
     QCoreApplication::removeTranslator(&german);
     QCoreApplication::installTranslator(&m_pseudo);
+}
+
+// What the program's start-up installs: Qt's own catalogue (the file
+// dialog's words, from Debian's Qt translations) and Skyloft's, both for the
+// user's language.
+void TranslationsTest::startUpInstallsQtsAndOwnCataloguesForTheLocale() {
+    QCoreApplication::removeTranslator(&m_pseudo);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    installTranslations(*QCoreApplication::instance());
+    QCOMPARE(QCoreApplication::translate("frmMain", "&File"), QStringLiteral("Da&tei"));
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Suchen in:"));
 }
 
 SKYLOFT_TEST_MAIN(TranslationsTest)
