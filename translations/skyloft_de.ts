@@ -45,6 +45,53 @@
         </message>
     </context>
     <context>
+        <name>ClipPlayer</name>
+        <message>
+            <source>Timed out opening the address</source>
+            <translation>Zeitüberschreitung beim Öffnen der Adresse</translation>
+        </message>
+        <message>
+            <source>Timed out waiting for sound</source>
+            <translation>Zeitüberschreitung beim Warten auf Ton</translation>
+        </message>
+        <message>
+            <source>Not a valid address</source>
+            <translation>Keine gültige Adresse</translation>
+        </message>
+        <message>
+            <source>Not an audio file</source>
+            <translation>Keine Audiodatei</translation>
+        </message>
+        <message>
+            <source>Cannot play this address</source>
+            <translation>Diese Adresse kann nicht abgespielt werden</translation>
+        </message>
+        <message>
+            <source>Error: %1</source>
+            <translation>Fehler: %1</translation>
+        </message>
+        <message>
+            <source>Connecting...</source>
+            <translation>Verbinden …</translation>
+        </message>
+        <message>
+            <source>Stopped</source>
+            <translation>Gestoppt</translation>
+        </message>
+        <message>
+            <source>Paused</source>
+            <translation>Angehalten</translation>
+        </message>
+        <message>
+            <source>Playing</source>
+            <translation>Wiedergabe</translation>
+        </message>
+        <message>
+            <source>Buffering...</source>
+            <translation>Puffern …</translation>
+        </message>
+    </context>
+    <context>
         <name>CommandLine</name>
         <message>
             <source>Try 'skyloft --help' for more information.</source>
@@ -192,14 +239,6 @@ und alles nach --webEngineArgs geht an die Web-Engine.
     <context>
         <name>RealAudioControl</name>
         <message>
-            <source>Timed out opening the address</source>
-            <translation>Zeitüberschreitung beim Öffnen der Adresse</translation>
-        </message>
-        <message>
-            <source>Timed out waiting for sound</source>
-            <translation>Zeitüberschreitung beim Warten auf Ton</translation>
-        </message>
-        <message>
             <source>Player status</source>
             <translation>Wiedergabestatus</translation>
         </message>
@@ -220,44 +259,8 @@ und alles nach --webEngineArgs geht an die Web-Engine.
             <translation>Lautstärke</translation>
         </message>
         <message>
-            <source>Not a valid address</source>
-            <translation>Keine gültige Adresse</translation>
-        </message>
-        <message>
-            <source>Not an audio file</source>
-            <translation>Keine Audiodatei</translation>
-        </message>
-        <message>
-            <source>Cannot play this address</source>
-            <translation>Diese Adresse kann nicht abgespielt werden</translation>
-        </message>
-        <message>
             <source>Pause</source>
             <translation>Pause</translation>
-        </message>
-        <message>
-            <source>Error: %1</source>
-            <translation>Fehler: %1</translation>
-        </message>
-        <message>
-            <source>Connecting...</source>
-            <translation>Verbinden …</translation>
-        </message>
-        <message>
-            <source>Stopped</source>
-            <translation>Gestoppt</translation>
-        </message>
-        <message>
-            <source>Paused</source>
-            <translation>Angehalten</translation>
-        </message>
-        <message>
-            <source>Playing</source>
-            <translation>Wiedergabe</translation>
-        </message>
-        <message>
-            <source>Buffering...</source>
-            <translation>Puffern …</translation>
         </message>
     </context>
     <context>

@@ -45,6 +45,53 @@
         </message>
     </context>
     <context>
+        <name>ClipPlayer</name>
+        <message>
+            <source>Timed out opening the address</source>
+            <translation>Délai dépassé à l’ouverture de l’adresse</translation>
+        </message>
+        <message>
+            <source>Timed out waiting for sound</source>
+            <translation>Délai dépassé en attendant le son</translation>
+        </message>
+        <message>
+            <source>Not a valid address</source>
+            <translation>Adresse non valide</translation>
+        </message>
+        <message>
+            <source>Not an audio file</source>
+            <translation>Pas un fichier audio</translation>
+        </message>
+        <message>
+            <source>Cannot play this address</source>
+            <translation>Impossible de lire cette adresse</translation>
+        </message>
+        <message>
+            <source>Error: %1</source>
+            <translation>Erreur : %1</translation>
+        </message>
+        <message>
+            <source>Connecting...</source>
+            <translation>Connexion…</translation>
+        </message>
+        <message>
+            <source>Stopped</source>
+            <translation>Arrêté</translation>
+        </message>
+        <message>
+            <source>Paused</source>
+            <translation>En pause</translation>
+        </message>
+        <message>
+            <source>Playing</source>
+            <translation>Lecture</translation>
+        </message>
+        <message>
+            <source>Buffering...</source>
+            <translation>Mise en mémoire tampon…</translation>
+        </message>
+    </context>
+    <context>
         <name>CommandLine</name>
         <message>
             <source>Try 'skyloft --help' for more information.</source>
@@ -192,14 +239,6 @@ et tout ce qui suit --webEngineArgs va au moteur Web.
     <context>
         <name>RealAudioControl</name>
         <message>
-            <source>Timed out opening the address</source>
-            <translation>Délai dépassé à l’ouverture de l’adresse</translation>
-        </message>
-        <message>
-            <source>Timed out waiting for sound</source>
-            <translation>Délai dépassé en attendant le son</translation>
-        </message>
-        <message>
             <source>Player status</source>
             <translation>État du lecteur</translation>
         </message>
@@ -220,44 +259,8 @@ et tout ce qui suit --webEngineArgs va au moteur Web.
             <translation>Volume</translation>
         </message>
         <message>
-            <source>Not a valid address</source>
-            <translation>Adresse non valide</translation>
-        </message>
-        <message>
-            <source>Not an audio file</source>
-            <translation>Pas un fichier audio</translation>
-        </message>
-        <message>
-            <source>Cannot play this address</source>
-            <translation>Impossible de lire cette adresse</translation>
-        </message>
-        <message>
             <source>Pause</source>
             <translation>Pause</translation>
-        </message>
-        <message>
-            <source>Error: %1</source>
-            <translation>Erreur : %1</translation>
-        </message>
-        <message>
-            <source>Connecting...</source>
-            <translation>Connexion…</translation>
-        </message>
-        <message>
-            <source>Stopped</source>
-            <translation>Arrêté</translation>
-        </message>
-        <message>
-            <source>Paused</source>
-            <translation>En pause</translation>
-        </message>
-        <message>
-            <source>Playing</source>
-            <translation>Lecture</translation>
-        </message>
-        <message>
-            <source>Buffering...</source>
-            <translation>Mise en mémoire tampon…</translation>
         </message>
     </context>
     <context>
