@@ -2,6 +2,7 @@
 
 #include "ScriptedWindow.h"
 #include "TestProfile.h"
+#include "common/Twips.h"
 #include "shell/AppRoot.h"
 #include "shell/frmAbout.h"
 #include "shell/frmMain.h"
@@ -35,6 +36,7 @@ private slots:
     void cleanup();
     void textFits_data();
     void textFits();
+    void defaultFontKeepsDesign();
 
 private:
     QFont m_defaultFont;
@@ -208,6 +210,22 @@ void FontsTest::textFits() {
         QApplication::setFont(font);
     }
     check();
+}
+
+// At the default font nothing grows: the dialogs keep their designed sizes
+// and places.
+void FontsTest::defaultFontKeepsDesign() {
+    QWidget owner;
+    frmAbout box(&owner);
+    QCOMPARE(box.size(), Twips::toPixels(5655, 3630, &box));
+    QCOMPARE(box.lblDisclaimer->geometry(), Twips::toPixels(255, 2625, 3870, 825, &box));
+    QCOMPARE(box.cmdOK->geometry(), Twips::toPixels(4245, 2625, 1260, 345, &box));
+
+    const QPointer<frmopen> dialog = testRoot().showOpenPage();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QCOMPARE(dialog->size(), Twips::toPixels(4680, 1305, dialog));
+    QCOMPARE(dialog->btnopen->geometry(), Twips::toPixels(120, 720, 1215, 375, dialog));
+    dialog->close();
 }
 
 SKYLOFT_TEST_MAIN(FontsTest)
