@@ -6,11 +6,13 @@
 #include "browser/BrowserResources.h"
 #include "browser/NotRespondingBar.h"
 #include "common/AppIcon.h"
+#include "common/GrowToFit.h"
 #include "common/ScalablePicture.h"
 #include "common/Twips.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +40,8 @@ constexpr double kPictureArea = 495;
 // the address box's height, to the bands above it.
 constexpr double kBandsAboveEngine = 1500;
 constexpr int kBusyTickMs = 5;
+// The style's room around a tool button's picture, above its text.
+constexpr int kPictureTextGap = 4;
 
 // A button's key, which the click handler acts on, is also its English word.
 const char* const kButtonKeys[] = {
@@ -143,9 +147,37 @@ void frmBrowser::buildControls() {
         progpic[i]->hide();
     }
 
+    fitBandsToFont();
+
     timTimer = new QTimer(this);
     timTimer->setInterval(kBusyTickMs);
     connect(timTimer, &QTimer::timeout, this, [this] { timTimer_Timer(); });
+}
+
+// The toolbar holds a 24-pixel picture and a line of text in each button;
+// a larger font makes it, the address label and the address box taller,
+// and all that lies below moves down by as much.
+void frmBrowser::fitBandsToFont() {
+    const QWidget* button = tbToolBar->widgetForAction(tbToolBar->actions().constFirst());
+    const int aroundButtons = tbToolBar->sizeHint().height() - button->sizeHint().height();
+    const int pictureAndText =
+        tbToolBar->iconSize().height() + kPictureTextGap + QFontMetrics(tbToolBar->font()).height();
+    const int toolBarGrowth = std::max(0, aroundButtons + pictureAndText - tbToolBar->height());
+    tbToolBar->resize(tbToolBar->width(), tbToolBar->height() + toolBarGrowth);
+
+    const int labelHeight = lblAddress->height();
+    GrowToFit::control(lblAddress);
+    const int boxHeight = cboAddress->height();
+    GrowToFit::control(cboAddress);
+    const int bandGrowth = lblAddress->height() - labelHeight + cboAddress->height() - boxHeight;
+    m_growthAboveBox = toolBarGrowth + lblAddress->height() - labelHeight;
+
+    picAddress->setGeometry(0, picAddress->y() + toolBarGrowth, picAddress->width(),
+                            picAddress->height() + bandGrowth);
+    for (QWidget* below :
+         {brwWebBrowser, static_cast<QWidget*>(loadprog), static_cast<QWidget*>(progpic[0]),
+          static_cast<QWidget*>(progpic[1]), static_cast<QWidget*>(progpic[2])})
+        below->move(below->x(), below->y() + toolBarGrowth + bandGrowth);
 }
 
 void frmBrowser::connectEngine() {
@@ -281,8 +313,9 @@ void frmBrowser::Form_Resize() {
     cboAddress->resize(width, cboAddress->height());
     // Below the bands' height there is no room for the engine at all; a
     // negative height would be an invalid size, so it becomes none.
-    const double engineHeight =
-        outerHeight() - Twips::fromPixels(cboAddress->height(), this) - kBandsAboveEngine;
+    const double engineHeight = outerHeight() -
+                                Twips::fromPixels(cboAddress->height() + m_growthAboveBox, this) -
+                                kBandsAboveEngine;
     brwWebBrowser->resize(width, Twips::toPixels(std::max(0.0, engineHeight), this));
 }
 

@@ -57,6 +57,7 @@ private:
 
     void form_load();
     void Form_Resize();
+    void fitBandsToFont();
     void tbToolBar_ButtonClick(QAction* button);
     void timTimer_Timer();
     void brwWebBrowser_ProgressChange(int progress, int progressMax);
@@ -108,5 +109,8 @@ private:
     QString m_admittedAddress;
 
     bool m_loaded = false;
+    // How much taller than designed, in pixels, the font made the toolbar
+    // and the address label.
+    int m_growthAboveBox = 0;
     QPointer<NotRespondingBar> m_notResponding;
 };

@@ -2,6 +2,7 @@
 
 #include "common/AppIcon.h"
 #include "common/AppInfo.h"
+#include "common/GrowToFit.h"
 #include "common/Twips.h"
 
 #include <QFrame>
@@ -71,6 +72,16 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner, kFixedDialog) {
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
 
     form_load();
+    fitText();
+}
+
+// Top to bottom, so that what grows pushes down what lies below it.
+void frmAbout::fitText() {
+    for (QWidget* control : {static_cast<QWidget*>(lblTitle), static_cast<QWidget*>(lblVersion),
+                             static_cast<QWidget*>(lblDescription),
+                             static_cast<QWidget*>(lblDisclaimer), static_cast<QWidget*>(cmdOK)})
+        GrowToFit::control(control);
+    GrowToFit::window(this, Twips::toPixels(120, this));
 }
 
 QLabel* frmAbout::addLabel(const QString& text, int left, int top, int width, int height) {

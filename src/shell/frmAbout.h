@@ -34,6 +34,7 @@ protected:
 
 private:
     void form_load();
+    void fitText();
     QLabel* addLabel(const QString& text, int left, int top, int width, int height);
     QFrame* addLine(const QColor& color, int left, int top, int right, int thickness);
 };

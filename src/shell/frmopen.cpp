@@ -2,6 +2,7 @@
 
 #include "browser/WindowHost.h"
 #include "common/AppIcon.h"
+#include "common/GrowToFit.h"
 #include "common/Twips.h"
 
 #include <QAccessibleWidget>
@@ -35,6 +36,10 @@ frmopen::frmopen(WindowHost& host) : QWidget(nullptr, Qt::Window), m_host(host) 
     btnopen = addButton(tr("&Open"), 120, 720, 1215, 375);
     btncncl = addButton(tr("&Cancel"), 1560, 720, 975, 375);
     Btnbrowse = addButton(tr("&Browse"), 2760, 720, 1095, 375);
+    for (QWidget* control : {static_cast<QWidget*>(pgopen), static_cast<QWidget*>(btnopen),
+                             static_cast<QWidget*>(btncncl), static_cast<QWidget*>(Btnbrowse)})
+        GrowToFit::control(control);
+    GrowToFit::window(this, Twips::toPixels(90, this));
 
     dlgCommonDialog = [this](const QString& filter) {
         return QFileDialog::getOpenFileName(this, QString(), QString(), filter);
