@@ -1,8 +1,8 @@
 #include "shell/frmopen.h"
 
-#include "browser/WindowHost.h"
 #include "common/AppIcon.h"
 #include "common/Twips.h"
+#include "common/WindowHost.h"
 
 #include <QAccessibleWidget>
 #include <QFileDialog>
