@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browser/WindowHost.h"
+#include "common/WindowHost.h"
 
 class BrowserEngine;
 class QWidget;

@@ -1,7 +1,7 @@
 #include "browser/WebEngineDownloadWindow.h"
 
-#include "browser/WindowHost.h"
 #include "common/AppIcon.h"
+#include "common/WindowHost.h"
 
 #include <QDir>
 #include <QGridLayout>

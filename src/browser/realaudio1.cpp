@@ -1,9 +1,9 @@
 #include "browser/realaudio1.h"
 
 #include "browser/RealAudioControl.h"
-#include "browser/WindowHost.h"
 #include "common/AppIcon.h"
 #include "common/Twips.h"
+#include "common/WindowHost.h"
 
 #include <QCloseEvent>
 #include <QMdiSubWindow>

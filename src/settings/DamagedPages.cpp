@@ -64,8 +64,8 @@ class PageReader {
 public:
     explicit PageReader(const QByteArray& file) : m_file(file), m_layout(layoutOf(file)) {}
 
-    QList<DamagedStoreReader::Row> rows() {
-        QList<DamagedStoreReader::Row> found;
+    QList<DamagedRow> rows() {
+        QList<DamagedRow> found;
         const qsizetype pages = m_file.size() / m_layout.pageSize;
         for (qsizetype page = 0; page < pages; ++page)
             readLeaf(page, found);
@@ -73,7 +73,7 @@ public:
     }
 
 private:
-    void readLeaf(qsizetype page, QList<DamagedStoreReader::Row>& found) {
+    void readLeaf(qsizetype page, QList<DamagedRow>& found) {
         const qsizetype start = page * m_layout.pageSize;
         const qsizetype header = start + (page == 0 ? 100 : 0);
         const qsizetype end = start + m_layout.usable;
@@ -89,7 +89,7 @@ private:
         }
     }
 
-    std::optional<DamagedStoreReader::Row> readCell(qsizetype at, qsizetype pageEnd) {
+    std::optional<DamagedRow> readCell(qsizetype at, qsizetype pageEnd) {
         const auto size = varint(m_file, at, pageEnd);
         if (!size || !varint(m_file, at, pageEnd) || *size > quint64(m_file.size()))
             return std::nullopt;
@@ -124,7 +124,7 @@ private:
     }
 
     // A record of seven texts, decoded.
-    std::optional<DamagedStoreReader::Row> rowOf(const QByteArray& record) {
+    std::optional<DamagedRow> rowOf(const QByteArray& record) {
         qsizetype at = 0;
         const auto headerSize = varint(record, at, record.size());
         if (!headerSize || *headerSize > quint64(record.size()))
@@ -152,8 +152,7 @@ private:
         for (int i = 0; i < 3; ++i)
             if (texts[i] != texts[i + 3].toCaseFolded())
                 return std::nullopt;
-        return DamagedStoreReader::Row{texts[0], texts[1], texts[2], texts[3],
-                                       texts[4], texts[5], texts[6]};
+        return DamagedRow{texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6]};
     }
 
     QString decode(const QByteArray& bytes) const {
@@ -170,7 +169,7 @@ private:
 
 } // namespace
 
-QList<DamagedStoreReader::Row> DamagedPages::readRows(const QString& path) {
+QList<DamagedRow> DamagedPages::readRows(const QString& path) {
     QFile file(path);
     // Far beyond any store: not worth holding in memory.
     constexpr qint64 kLargest = qint64(128) << 20;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/DamagedStoreReader.h"
+#include "settings/DamagedRow.h"
 
 #include <QList>
 #include <QString>
@@ -13,6 +13,6 @@
 // read.
 namespace DamagedPages {
 
-QList<DamagedStoreReader::Row> readRows(const QString& path);
+QList<DamagedRow> readRows(const QString& path);
 
 } // namespace DamagedPages

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/DamagedRow.h"
+
 #include <QList>
 #include <QString>
 
@@ -15,17 +17,7 @@
 // are then looked for page by page.
 class DamagedStoreReader {
 public:
-    // One row as the store keeps it: folded names, the names as given, and
-    // the value.
-    struct Row {
-        QString app;
-        QString section;
-        QString key;
-        QString appName;
-        QString sectionName;
-        QString keyName;
-        QString value;
-    };
+    using Row = DamagedRow;
 
     static QList<Row> readAll(const QString& path);
 };

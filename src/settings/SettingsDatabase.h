@@ -11,6 +11,17 @@
 #include <optional>
 #include <utility>
 
+// Where one value is stored: the names the rows are found by (case-folded)
+// and the same names as the caller spelt them.
+struct SettingsPlace {
+    QString app;
+    QString section;
+    QString key;
+    QString appName;
+    QString sectionName;
+    QString keyName;
+};
+
 // The one SQLite file that holds the settings. Reading opens it read-only and
 // creates nothing; the first write opens it for writing, creating the folder
 // and the file when they are missing. Whatever fails is kept as a one-line,
@@ -43,9 +54,7 @@ public:
 
     // Each write is its own transaction unless begin() opened one; a true
     // result outside a transaction means the value is on the disk.
-    bool write(const QString& app, const QString& section, const QString& key,
-               const QString& appName, const QString& sectionName, const QString& keyName,
-               const QString& value);
+    bool write(const SettingsPlace& place, const QString& value);
     bool writeMany(const QString& app, const QString& section, const QString& appName,
                    const QString& sectionName, const QList<std::pair<QString, QString>>& keyValues);
     bool begin();
@@ -86,9 +95,7 @@ private:
     bool fail(const QSqlQuery& query);
     bool failEmpty();
     bool execute(const QString& sql);
-    bool writeRow(const QString& app, const QString& section, const QString& key,
-                  const QString& appName, const QString& sectionName, const QString& keyName,
-                  const QString& value);
+    bool writeRow(const SettingsPlace& place, const QString& value);
 
     QString m_path;
     QString m_connection;

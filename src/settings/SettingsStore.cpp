@@ -102,11 +102,12 @@ public:
         const Entry entry{section, key, notNull(value)};
         if (m_depth > 0) {
             m_batch.append({at, entry});
-            m_batchFailed = m_batchFailed ||
-                            !m_db.write(at.app, at.section, at.key, app, section, key, entry.value);
+            m_batchFailed =
+                m_batchFailed ||
+                !m_db.write({at.app, at.section, at.key, app, section, key}, entry.value);
             return !m_batchFailed;
         }
-        if (m_db.write(at.app, at.section, at.key, app, section, key, entry.value)) {
+        if (m_db.write({at.app, at.section, at.key, app, section, key}, entry.value)) {
             m_unsaved.remove(at);
             m_writeProblem.clear();
             return true;

@@ -4,7 +4,7 @@
 #include "browser/WebEngineShared.h"
 #include "browser/frmBrowser.h"
 #include "browser/realaudio1.h"
-#include "shell/frmMain.h"
+#include "shell/StoreReports.h"
 #include "shell/frmopen.h"
 
 #include <QMdiArea>
@@ -33,21 +33,15 @@ AppRoot::~AppRoot() {
     m_engine.reset();
 }
 
-void AppRoot::attachFrame(frmMain* frame) {
-    m_frame = frame;
-    const QPointer<frmMain> shown(frame);
-    m_settings.setProblemHandler([shown](const SettingsProblem& problem) {
-        if (shown)
-            shown->showStoreProblem(problem);
-    });
-    m_settings.setRecoveryHandler([shown](const SettingsRecovery& recovery) {
-        if (shown)
-            shown->showStoreRecovery(recovery);
-    });
-}
-
-frmMain* AppRoot::frame() const {
-    return m_frame;
+StoreReports& AppRoot::useChildArea(QMdiArea* area) {
+    m_area = area;
+    m_storeReports = std::make_unique<StoreReports>();
+    StoreReports* reports = m_storeReports.get();
+    m_settings.setProblemHandler(
+        [reports](const SettingsProblem& problem) { emit reports->problem(problem); });
+    m_settings.setRecoveryHandler(
+        [reports](const SettingsRecovery& recovery) { emit reports->recovered(recovery); });
+    return *reports;
 }
 
 frmBrowser* AppRoot::newBrowserWindow() {
@@ -80,9 +74,9 @@ BrowserEngine* AppRoot::createEngine(QWidget* parent) {
 
 QMdiSubWindow* AppRoot::adoptChild(QWidget* widget) {
     widget->setAttribute(Qt::WA_DeleteOnClose);
-    if (!m_frame)
+    if (!m_area)
         return nullptr;
-    QMdiSubWindow* sub = m_frame->mdiArea()->addSubWindow(widget);
+    QMdiSubWindow* sub = m_area->addSubWindow(widget);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     return sub;
 }

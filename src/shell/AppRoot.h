@@ -14,7 +14,8 @@
 class WebEngineDownloadWindow;
 class WebEngineShared;
 class frmBrowser;
-class frmMain;
+class QMdiArea;
+class StoreReports;
 class frmopen;
 
 // The composition root: made by the start-up procedure and kept for the
@@ -31,10 +32,11 @@ public:
     AppRoot(const AppRoot&) = delete;
     AppRoot& operator=(const AppRoot&) = delete;
 
-    // The frame whose area holds the child windows, and whose status bar
-    // tells when settings are not being saved; set by the frame itself.
-    void attachFrame(frmMain* frame);
-    frmMain* frame() const;
+    // The area that holds the child windows from now on, given by the frame
+    // as it is made. Makes the store the program's store (a damaged file is
+    // kept aside and recovered) and returns where its problems and recovery
+    // are told: new for each area, so only the latest frame hears them.
+    StoreReports& useChildArea(QMdiArea* area);
 
     // The one way to create a browser window; the caller sets its
     // StartingAddress and shows it.
@@ -72,7 +74,8 @@ public:
     void setPluginOfferOpen(bool open) override { m_pluginOfferOpen = open; }
 
 private:
-    QPointer<frmMain> m_frame;
+    QPointer<QMdiArea> m_area;
+    std::unique_ptr<StoreReports> m_storeReports;
     // First in, last out: everything below may use it to the end.
     SettingsStore m_settings;
     SiteList m_sites{m_settings};

@@ -1,12 +1,9 @@
 #include "shell/FrameKeys.h"
 
-#include "shell/frmMain.h"
-
 #include <QAction>
 #include <QMdiArea>
 
-void installFrameKeys(frmMain& frame) {
-    QMdiArea* area = frame.mdiArea();
+void installFrameKeys(QWidget& frame, QMdiArea* area, QAction* exit) {
     auto key = [&frame](const QKeySequence& sequence, auto command) {
         auto* action = new QAction(&frame);
         action->setShortcut(sequence);
@@ -23,6 +20,5 @@ void installFrameKeys(frmMain& frame) {
     key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6),
         [area] { area->activatePreviousSubWindow(); });
     // The menu item itself, so that the exit sequence is the one and only.
-    QAction* exit = frame.mnuFileExit;
     key(QKeySequence(Qt::CTRL | Qt::Key_Q), [exit] { exit->trigger(); });
 }

@@ -11,6 +11,7 @@
 #include "shell/PlacementValue.h"
 #include "shell/StatusClock.h"
 #include "shell/StoreNotice.h"
+#include "shell/StoreReports.h"
 #include "shell/WindowArrangement.h"
 #include "shell/frmAbout.h"
 #include "sitelist/SiteList.h"
@@ -55,8 +56,10 @@ frmMain::frmMain(AppRoot& root, QWidget* parent) : QMainWindow(parent), m_root(r
     setCentralWidget(m_mdi);
     buildMenus();
     buildStatusBar();
-    installFrameKeys(*this);
-    m_root.attachFrame(this);
+    installFrameKeys(*this, m_mdi, mnuFileExit);
+    const StoreReports& reports = m_root.useChildArea(m_mdi);
+    connect(&reports, &StoreReports::problem, this, &frmMain::showStoreProblem);
+    connect(&reports, &StoreReports::recovered, this, &frmMain::showStoreRecovery);
 }
 
 void frmMain::buildMenus() {

@@ -23,7 +23,8 @@ class frmMain : public QMainWindow {
 public:
     static constexpr int kTableSize = 1000;
 
-    // Joins `root` as the frame that holds the child windows.
+    // Gives `root` its area for the child windows and listens to the
+    // store's reports.
     explicit frmMain(AppRoot& root, QWidget* parent = nullptr);
 
     QMdiArea* mdiArea() const { return m_mdi; }
@@ -64,7 +65,7 @@ public:
     void runExitSequence() { MDIForm_Unload(); }
 
     // Tells in the status bar, once, that settings are not being saved and
-    // why; the root calls it for the settings store.
+    // why, as the settings store reports it.
     void showStoreProblem(const SettingsProblem& problem);
     // Tells in the status bar, once, that the store was damaged and what
     // was recovered of it.

@@ -1,9 +1,9 @@
 #include "shell/frmopen.h"
 
-#include "browser/WindowHost.h"
 #include "common/AppIcon.h"
 #include "common/GrowToFit.h"
 #include "common/Twips.h"
+#include "common/WindowHost.h"
 
 #include <QAccessibleWidget>
 #include <QFileDialog>

@@ -1,8 +1,8 @@
 #include "sitelist/toolbar.h"
 
-#include "browser/WindowHost.h"
 #include "common/AppIcon.h"
 #include "common/Twips.h"
+#include "common/WindowHost.h"
 #include "sitelist/SiteList.h"
 
 #include <QCloseEvent>
