@@ -1,4 +1,4 @@
-#include "browser/WebEngineDownloadWindow.h"
+#include "engine/WebEngineDownloadWindow.h"
 
 #include "browser/WindowHost.h"
 #include "common/AppIcon.h"

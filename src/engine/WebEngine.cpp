@@ -1,11 +1,11 @@
-#include "browser/WebEngine.h"
+#include "engine/WebEngine.h"
 
-#include "browser/EngineDebugAddresses.h"
-#include "browser/FindBar.h"
-#include "browser/WebEngineHangWatch.h"
-#include "browser/WebEnginePage.h"
-#include "browser/WebEngineSchemes.h"
 #include "common/AppInfo.h"
+#include "engine/EngineDebugAddresses.h"
+#include "engine/FindBar.h"
+#include "engine/WebEngineHangWatch.h"
+#include "engine/WebEnginePage.h"
+#include "engine/WebEngineSchemes.h"
 
 #include <QEvent>
 #include <QShortcut>
