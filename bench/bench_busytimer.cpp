@@ -8,8 +8,8 @@
 //   bench_busytimer [runs]        default 5 runs of each
 
 #include "browser/BrowserEngine.h"
-#include "browser/EngineSetup.h"
 #include "browser/frmBrowser.h"
+#include "engine/EngineSetup.h"
 #include "shell/AppRoot.h"
 
 #include "BenchTools.h"

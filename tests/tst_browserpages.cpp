@@ -5,8 +5,8 @@
 #include "FrontDoor.h"
 #include "LoopbackHttp.h"
 #include "WebEnginePageTools.h"
-#include "browser/WebEngine.h"
 #include "common/AppInfo.h"
+#include "engine/WebEngine.h"
 #include "shell/frmMain.h"
 
 #include <QApplication>

@@ -5,9 +5,9 @@
 #include "FrontDoor.h"
 #include "WaitUntil.h"
 #include "WebEnginePageTools.h"
-#include "browser/EngineDebugAddresses.h"
-#include "browser/WebEngine.h"
 #include "browser/frmBrowser.h"
+#include "engine/EngineDebugAddresses.h"
+#include "engine/WebEngine.h"
 
 #include <QPointer>
 #include <QUrl>

@@ -5,8 +5,8 @@
 #include "RawHttpServer.h"
 #include "ScriptedQuestions.h"
 #include "browser/BrowserEngine.h"
-#include "browser/WebEngineDownloadWindow.h"
-#include "browser/WebEngineShared.h"
+#include "engine/WebEngineDownloadWindow.h"
+#include "engine/WebEngineShared.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,8 @@
 #include "FrontDoor.h"
 #include "HttpServer.h"
 #include "WebEnginePageTools.h"
-#include "browser/FindBar.h"
-#include "browser/WebEngine.h"
+#include "engine/FindBar.h"
+#include "engine/WebEngine.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -8,9 +8,9 @@
 #include "TestRoot.h"
 #include "WaitUntil.h"
 
-#include "browser/EngineSetup.h"
-#include "browser/WebEngine.h"
 #include "common/AppInfo.h"
+#include "engine/EngineSetup.h"
+#include "engine/WebEngine.h"
 
 #include <QApplication>
 #include <QTest>

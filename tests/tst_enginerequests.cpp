@@ -4,7 +4,7 @@
 #include "ScriptedQuestions.h"
 #include "WebEnginePageTools.h"
 #include "browser/BrowserEngine.h"
-#include "browser/WebEngineShared.h"
+#include "engine/WebEngineShared.h"
 
 #include <QProcess>
 #include <QSslCertificate>

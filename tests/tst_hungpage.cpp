@@ -6,8 +6,8 @@
 #include "WaitUntil.h"
 #include "WebEnginePageTools.h"
 #include "browser/NotRespondingBar.h"
-#include "browser/WebEngine.h"
 #include "browser/frmBrowser.h"
+#include "engine/WebEngine.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>

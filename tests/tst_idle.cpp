@@ -7,8 +7,8 @@
 #include "TestProfile.h"
 #include "TestRoot.h"
 
-#include "browser/EngineSetup.h"
 #include "browser/frmBrowser.h"
+#include "engine/EngineSetup.h"
 #include "shell/CaretBlinkRule.h"
 #include "shell/StatusClock.h"
 #include "shell/frmMain.h"

@@ -6,9 +6,9 @@
 #include "SiteListTools.h"
 #include "WaitUntil.h"
 #include "WebEnginePageTools.h"
-#include "browser/FindBar.h"
-#include "browser/WebEngine.h"
 #include "browser/frmBrowser.h"
+#include "engine/FindBar.h"
+#include "engine/WebEngine.h"
 #include "shell/frmMain.h"
 #include "sitelist/toolbar.h"
 

@@ -1,9 +1,10 @@
 #include "shell/AppRoot.h"
 
-#include "browser/WebEngineDownloadWindow.h"
-#include "browser/WebEngineShared.h"
 #include "browser/frmBrowser.h"
 #include "browser/realaudio1.h"
+#include "engine/WebEngineDownloadWindow.h"
+#include "engine/WebEngineFactory.h"
+#include "engine/WebEngineShared.h"
 #include "shell/StoreReports.h"
 #include "shell/frmopen.h"
 
@@ -69,7 +70,7 @@ void AppRoot::setEngineFactory(std::function<BrowserEngine*(QWidget*)> factory) 
 BrowserEngine* AppRoot::createEngine(QWidget* parent) {
     if (m_engineFactory)
         return m_engineFactory(parent);
-    return engineShared().createEngine(parent);
+    return createWebEngine(engineShared(), parent);
 }
 
 QMdiSubWindow* AppRoot::adoptChild(QWidget* widget) {

@@ -1,6 +1,6 @@
 #include "shell/Module1.h"
 
-#include "browser/WebEngineShared.h"
+#include "engine/WebEngineShared.h"
 #include "shell/AppRoot.h"
 #include "shell/FrameActivation.h"
 #include "shell/InstanceMessage.h"

@@ -1,7 +1,7 @@
 #include "shell/Startup.h"
 
-#include "browser/EngineSetup.h"
 #include "common/AppIcon.h"
+#include "engine/EngineSetup.h"
 #include "settings/SettingsStore.h"
 #include "shell/CaretBlinkRule.h"
 #include "shell/CommandLine.h"

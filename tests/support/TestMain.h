@@ -2,7 +2,7 @@
 
 #include "TestProfile.h"
 #include "TestRoot.h"
-#include "browser/EngineSetup.h"
+#include "engine/EngineSetup.h"
 
 #include <QApplication>
 #include <QTest>

@@ -2,7 +2,7 @@
 
 #include "FrontDoor.h"
 #include "WaitUntil.h"
-#include "browser/WebEngine.h"
+#include "engine/WebEngine.h"
 
 #include <QElapsedTimer>
 #include <QSharedPointer>

@@ -1,7 +1,7 @@
-#include "browser/WebEngineDownloads.h"
+#include "engine/WebEngineDownloads.h"
 
-#include "browser/EngineQuestions.h"
-#include "browser/WebEngineDownloadWindow.h"
+#include "engine/EngineQuestions.h"
+#include "engine/WebEngineDownloadWindow.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "browser/EngineDebugAddresses.h"
+#include "engine/EngineDebugAddresses.h"
 
 #include <QStringList>
 #include <QUrl>

@@ -1,8 +1,8 @@
-#include "browser/WebEnginePage.h"
+#include "engine/WebEnginePage.h"
 
-#include "browser/EngineQuestions.h"
-#include "browser/WebEnginePermissions.h"
-#include "browser/WebEngineShared.h"
+#include "engine/EngineQuestions.h"
+#include "engine/WebEnginePermissions.h"
+#include "engine/WebEngineShared.h"
 
 #include <QAuthenticator>
 #include <QWebEngineCertificateError>

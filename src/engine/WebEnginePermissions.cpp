@@ -1,4 +1,4 @@
-#include "browser/WebEnginePermissions.h"
+#include "engine/WebEnginePermissions.h"
 
 #include <QWebEnginePage>
 #include <QtWebEngineCore/qtwebenginecoreversion.h>

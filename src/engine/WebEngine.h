@@ -3,24 +3,23 @@
 #include "browser/BrowserEngine.h"
 
 #include <QElapsedTimer>
-#include <QList>
 #include <QPointer>
 #include <QWebEnginePage>
 
 class FindBar;
-class QShortcut;
 class QTimer;
 class QUrl;
 class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
 class QWebEngineView;
+class WebEngineControls;
 class WebEnginePage;
 class WebEngineHangWatch;
 class WebEngineShared;
 
 // The browser engine on Qt WebEngine: one view and page on the shared
-// persistent profile, with a find bar under the page and the usual keys
-// (Ctrl+F, zoom, Alt+Left/Right, F5, Esc).
+// persistent profile. The keys, the find bar and the zoom are the
+// controls' (WebEngineControls); this class keeps the navigation's state.
 //
 // The page's own signals do not keep the order the window relies on, so
 // they are translated here: a load's start reports loadProgress(0), which
@@ -67,8 +66,6 @@ private:
 
     void setPhase(Phase phase);
     void request();
-    void installKeys();
-    void find(const QString& text, bool backward);
     bool onNavigationRequest(const QUrl& url, QWebEnginePage::NavigationType type,
                              bool isMainFrame);
     void requestPluginAddress(const QUrl& url);
@@ -84,10 +81,7 @@ private:
     QPointer<QWidget> m_container;
     QPointer<QWebEngineView> m_view;
     QPointer<WebEnginePage> m_page;
-    QPointer<FindBar> m_findBar;
-    QShortcut* m_escape = nullptr;
-    QList<QShortcut*> m_keys;
-    bool m_keysLeftToHost = false;
+    WebEngineControls* m_controls = nullptr;
     QTimer* m_watchdog = nullptr;
     WebEngineHangWatch* m_hangWatch = nullptr;
     Phase m_phase = Phase::Idle;

@@ -1,6 +1,6 @@
-#include "browser/EngineSetup.h"
+#include "engine/EngineSetup.h"
 
-#include "browser/WebEngineSchemes.h"
+#include "engine/WebEngineSchemes.h"
 
 #include <algorithm>
 

@@ -1,10 +1,9 @@
-#include "browser/WebEngineShared.h"
+#include "engine/WebEngineShared.h"
 
 #include "browser/BrowserResources.h"
-#include "browser/EngineQuestionDialogs.h"
-#include "browser/WebEngine.h"
-#include "browser/WebEngineDownloads.h"
-#include "browser/WebEngineSchemeHandler.h"
+#include "engine/EngineQuestionDialogs.h"
+#include "engine/WebEngineDownloads.h"
+#include "engine/WebEngineSchemeHandler.h"
 
 #include <QWebEngineProfile>
 
@@ -26,10 +25,6 @@ WebEngineShared::WebEngineShared(std::function<WebEngineDownloadWindow*()> downl
 }
 
 WebEngineShared::~WebEngineShared() = default;
-
-BrowserEngine* WebEngineShared::createEngine(QWidget* parent) {
-    return new WebEngine(*this, parent);
-}
 
 void WebEngineShared::setQuestions(std::unique_ptr<EngineQuestions> questions) {
     if (questions)

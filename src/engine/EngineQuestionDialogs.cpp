@@ -1,4 +1,4 @@
-#include "browser/EngineQuestionDialogs.h"
+#include "engine/EngineQuestionDialogs.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

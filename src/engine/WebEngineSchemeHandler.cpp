@@ -1,6 +1,6 @@
-#include "browser/WebEngineSchemeHandler.h"
+#include "engine/WebEngineSchemeHandler.h"
 
-#include "browser/BuiltInPages.h"
+#include "engine/BuiltInPages.h"
 
 #include <QBuffer>
 #include <QWebEngineUrlRequestJob>

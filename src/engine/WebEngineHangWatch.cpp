@@ -1,4 +1,4 @@
-#include "browser/WebEngineHangWatch.h"
+#include "engine/WebEngineHangWatch.h"
 
 #include <QTimer>
 #include <QWebEnginePage>

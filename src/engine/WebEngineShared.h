@@ -5,10 +5,8 @@
 #include <functional>
 #include <memory>
 
-class BrowserEngine;
 class EngineQuestions;
 class QWebEngineProfile;
-class QWidget;
 class WebEngineDownloadWindow;
 class WebEngineDownloads;
 
@@ -24,9 +22,6 @@ public:
     explicit WebEngineShared(std::function<WebEngineDownloadWindow*()> downloadWindow,
                              QObject* parent = nullptr);
     ~WebEngineShared() override;
-
-    // A new engine for a browser window, on this profile.
-    BrowserEngine* createEngine(QWidget* parent);
 
     QWebEngineProfile* profile() const { return m_profile; }
     WebEngineDownloads* downloads() const { return m_downloads; }

@@ -1,4 +1,4 @@
-#include "browser/BuiltInPages.h"
+#include "engine/BuiltInPages.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browser/EngineQuestions.h"
+#include "engine/EngineQuestions.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "browser/WebEngineSchemes.h"
+#include "engine/WebEngineSchemes.h"
 
 #include <QUrl>
 #include <QWebEngineUrlScheme>

@@ -1,4 +1,4 @@
-#include "browser/FindBar.h"
+#include "engine/FindBar.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

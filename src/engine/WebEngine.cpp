@@ -1,17 +1,15 @@
-#include "browser/WebEngine.h"
+#include "engine/WebEngine.h"
 
-#include "browser/EngineDebugAddresses.h"
-#include "browser/FindBar.h"
-#include "browser/WebEngineHangWatch.h"
-#include "browser/WebEnginePage.h"
-#include "browser/WebEngineSchemes.h"
 #include "common/AppInfo.h"
+#include "engine/EngineDebugAddresses.h"
+#include "engine/WebEngineControls.h"
+#include "engine/WebEngineHangWatch.h"
+#include "engine/WebEnginePage.h"
+#include "engine/WebEngineSchemes.h"
 
 #include <QEvent>
-#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWebEngineFindTextResult>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
@@ -33,10 +31,6 @@ constexpr qint64 kUserActivationMs = 5000;
 
 // Progress of the final report of a load: the load has ended.
 constexpr int kEndOfLoad = -1;
-
-// The zoom steps of the zoom keys, around 100 %.
-constexpr double kZoomLevels[] = {0.25, 0.33, 0.5,  0.67, 0.75, 0.8, 0.9, 1.0, 1.1,
-                                  1.25, 1.5,  1.75, 2.0,  2.5,  3.0, 4.0, 5.0};
 
 } // namespace
 
@@ -70,7 +64,7 @@ WebEngine::WebEngine(WebEngineShared& shared, QWidget* parent) : BrowserEngine(p
     connect(m_hangWatch, &WebEngineHangWatch::respondingChanged, this,
             &BrowserEngine::respondingChanged);
 
-    installKeys();
+    m_controls = new WebEngineControls(*this, m_container, m_view);
     watchInput(m_view);
     m_page->setNavigationHook(
         [this](const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame) {
@@ -110,8 +104,7 @@ void WebEngine::setPhase(Phase phase) {
     m_phase = phase;
     if (m_phase != Phase::Idle && m_hangWatch)
         m_hangWatch->watchLoad();
-    // Esc belongs to the page unless there is a load to stop.
-    m_escape->setEnabled(!m_keysLeftToHost && m_phase != Phase::Idle);
+    m_controls->setLoading(m_phase != Phase::Idle);
 }
 
 void WebEngine::request() {
@@ -121,82 +114,16 @@ void WebEngine::request() {
     }
 }
 
-void WebEngine::installKeys() {
-    auto key = [this](const QKeySequence& sequence, auto action) {
-        auto* shortcut = new QShortcut(sequence, m_container);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, action);
-        m_keys.append(shortcut);
-        return shortcut;
-    };
-    key(QKeySequence::Find, [this] { openFind(); });
-    key(QKeySequence(Qt::ALT | Qt::Key_Left), [this] { goBack(); });
-    key(QKeySequence(Qt::ALT | Qt::Key_Right), [this] { goForward(); });
-    key(QKeySequence(Qt::Key_F5), [this] { refresh(); });
-    key(QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] { zoom(+1); });
-    key(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { zoom(+1); });
-    key(QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { zoom(-1); });
-    key(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { zoom(0); });
-    // The find bar takes its own Esc.
-    m_escape = key(QKeySequence(Qt::Key_Escape), [this] { stop(); });
-    m_escape->setEnabled(false);
-}
-
 void WebEngine::leaveKeysToHost() {
-    m_keysLeftToHost = true;
-    for (QShortcut* shortcut : std::as_const(m_keys))
-        shortcut->setEnabled(false);
+    m_controls->leaveKeysToHost();
 }
 
-// Made on first use: most windows never search.
 void WebEngine::openFind() {
-    if (!m_findBar) {
-        m_findBar = new FindBar(m_container);
-        m_container->layout()->addWidget(m_findBar);
-        connect(m_findBar, &FindBar::findRequested, this, &WebEngine::find);
-        connect(m_findBar, &FindBar::closed, this, [this] {
-            find(QString(), false);
-            m_view->setFocus();
-            setPhase(m_phase);
-        });
-    }
-    m_findBar->open();
-    setPhase(m_phase);
+    m_controls->openFind();
 }
 
-void WebEngine::find(const QString& text, bool backward) {
-    if (!m_page)
-        return;
-    QPointer<FindBar> bar = m_findBar;
-    m_page->findText(text, backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags(),
-                     [bar](const QWebEngineFindTextResult& result) {
-                         if (bar)
-                             bar->showResult(result.activeMatch(), result.numberOfMatches());
-                     });
-}
-
-// One step up or down the zoom levels; 0 goes back to 100 %.
 void WebEngine::zoom(int steps) {
-    if (!m_view)
-        return;
-    if (steps == 0) {
-        m_view->setZoomFactor(1.0);
-        return;
-    }
-    const double current = m_view->zoomFactor();
-    double next = current;
-    if (steps > 0) {
-        for (double level : kZoomLevels)
-            if (level > current + 0.001) {
-                next = level;
-                break;
-            }
-    } else {
-        for (double level : kZoomLevels)
-            if (level < current - 0.001)
-                next = level;
-    }
-    m_view->setZoomFactor(next);
+    m_controls->zoom(steps);
 }
 
 void WebEngine::navigate(const QString& address) {
@@ -289,7 +216,7 @@ QWebEngineView* WebEngine::view() const {
 }
 
 FindBar* WebEngine::findBar() const {
-    return m_findBar;
+    return m_controls->findBar();
 }
 
 qint64 WebEngine::rendererPid() const {

@@ -1,4 +1,4 @@
-#include "browser/WebEngineDownloadWindow.h"
+#include "engine/WebEngineDownloadWindow.h"
 
 #include "common/AppIcon.h"
 #include "common/WindowHost.h"
