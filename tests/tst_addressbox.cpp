@@ -4,6 +4,7 @@
 #include "BrowserWindowProbe.h"
 #include "EngineEventLog.h"
 #include "FrontDoor.h"
+#include "Quiet.h"
 #include "SiteListTools.h"
 #include "TestRoot.h"
 #include "WebEnginePageTools.h"
@@ -100,7 +101,7 @@ private slots:
         const QStringList requestsBefore = pagesRequested();
 
         typeAddress(window, address("/b"), false);
-        QTest::qWait(500);
+        quietFor(Quiet::kPageAfterlifeMs, "typing alone loads nothing");
         QCOMPARE(pagesRequested(), requestsBefore);
         QCOMPARE(probe.engine()->locationURL(), address("/a"));
         QVERIFY(!probe.timer()->isActive());
@@ -134,13 +135,13 @@ private slots:
         typeAddress(window, address("/b"), false);
         enter(window, Qt::Key(key));
         QVERIFY(waitLoaded(window, QStringLiteral("Page B")));
-        QTest::qWait(300);
+        quietFor(Quiet::kEngineRoundTripMs, "Enter fetches the page once");
         QCOMPARE(server().hits(QStringLiteral("/b")), hits + 1);
         for (int press = 1; press <= 2; ++press) {
             enter(window, Qt::Key(key));
             QTRY_COMPARE_WITH_TIMEOUT(server().hits(QStringLiteral("/b")), hits + 1 + press, 20000);
             QVERIFY(waitLoaded(window, QStringLiteral("Page B")));
-            QTest::qWait(300);
+            quietFor(Quiet::kEngineRoundTripMs, "each press fetches the page once");
             QCOMPARE(server().hits(QStringLiteral("/b")), hits + 1 + press);
         }
     }
@@ -155,7 +156,7 @@ private slots:
         // Tab takes the focus on, out of the box.
         FrontDoor::key(window, Qt::Key_Tab);
         QTRY_VERIFY(!probe.addressBox()->hasFocus());
-        QTest::qWait(500);
+        quietFor(Quiet::kPageAfterlifeMs, "leaving the box loads nothing");
         QCOMPARE(server().hits(QStringLiteral("/a")), hits);
         QVERIFY(!probe.timer()->isActive());
         QCOMPARE(probe.caption(), QStringLiteral("Page B"));
@@ -296,7 +297,7 @@ private slots:
         QCOMPARE(testRoot().existingAudioWindow()->RealAudio1->source(), typed);
         QTRY_VERIFY(!probe.timer()->isActive());
         QCOMPARE(probe.caption(), QStringLiteral("Real Audio"));
-        QTest::qWait(300);
+        quietFor(Quiet::kEngineRoundTripMs, "the engine is not asked to load the clip");
         QCOMPARE(log.count(QStringLiteral("beforeNavigate")), 0);
         QCOMPARE(log.count(QStringLiteral("navigateComplete")), 0);
         QCOMPARE(probe.engine()->locationURL(), address("/a"));
@@ -325,7 +326,7 @@ private slots:
         QCOMPARE(probe.pluginCommand(), QStringLiteral("none"));
         QTRY_VERIFY(!probe.timer()->isActive());
         QCOMPARE(probe.caption(), QStringLiteral("Plugin"));
-        QTest::qWait(300);
+        quietFor(Quiet::kEngineRoundTripMs, "the engine is not asked to load the plug-in address");
         QCOMPARE(log.count(QStringLiteral("beforeNavigate")), 0);
         QCOMPARE(probe.engine()->locationURL(), address("/a"));
         QCOMPARE(browserWindows().size(), 1);
@@ -353,7 +354,8 @@ private slots:
         QCOMPARE(server().hits(QStringLiteral("/a")), hits);
         if (mouse) {
             // The popup ignores a release that comes too soon after it opened.
-            QTest::qWait(QApplication::doubleClickInterval() + 100);
+            quietFor(QApplication::doubleClickInterval() + Quiet::kQueuedChainMs,
+                     "the popup takes the next release as a choice");
             const QPoint at = view->visualRect(box->model()->index(1, 0)).center();
             QTest::mouseMove(view->viewport(), at);
             QVERIFY(FrontDoor::click(view->viewport(), at));

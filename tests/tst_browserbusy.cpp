@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include "FrontDoor.h"
+#include "Quiet.h"
 #include "ScriptedWindow.h"
 
 #include <limits>
@@ -158,7 +159,7 @@ private slots:
         // LocationName at once; the caption rule (which would say "Real
         // Audio" for this box text) does not run.
         QCOMPARE(w.probe.caption(), caption);
-        QTest::qWait(50);
+        quietFor(10 * w.probe.timer()->interval(), "no busy tick rewrites the caption");
         QCOMPARE(w.probe.caption(), caption);
     }
 

@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "Quiet.h"
 #include "WaitUntil.h"
 
 #include "EngineEventLog.h"
@@ -99,7 +100,7 @@ private slots:
         m_engine->navigate(url);
         QVERIFY(m_engine->busy()); // from the call on, before any event
         QTRY_VERIFY_WITH_TIMEOUT(m_log->ended(), 20000);
-        QTest::qWait(300); // nothing may follow the end but the end's own events
+        quietFor(Quiet::kEngineRoundTripMs, "nothing follows the end but its own events");
 
         const QList<EngineEventLog::Event>& events = m_log->events();
         QCOMPARE(events.first().name, QStringLiteral("beforeNavigate"));
@@ -189,7 +190,7 @@ private slots:
         }
         QTRY_VERIFY_WITH_TIMEOUT(m_log->ended(), 20000);
         QVERIFY(!m_engine->busy());
-        QTest::qWait(300);
+        quietFor(Quiet::kEngineRoundTripMs, "the stopped load reports its end once");
         QCOMPARE(m_log->finalReports().size(), 1);
         QCOMPARE(m_log->names().last(), QStringLiteral("downloadComplete"));
         QCOMPARE(m_log->count(QStringLiteral("navigateComplete")), committed ? 1 : 0);
@@ -236,7 +237,7 @@ private slots:
         QVERIFY(click(m_engine, QStringLiteral("#l")));
         QTRY_COMPARE_WITH_TIMEOUT(m_log->count(QStringLiteral("newWindow")), 1, 20000);
         QCOMPARE(m_log->urls(QStringLiteral("newWindow")), QStringList{address("/b")});
-        QTest::qWait(500);
+        quietFor(Quiet::kPageAfterlifeMs, "the engine opens no window of its own");
         // The engine opened nothing of its own, and the page stayed.
         QCOMPARE(m_log->count(QStringLiteral("newWindow")), 1);
         QCOMPARE(m_log->count(QStringLiteral("beforeNavigate")), 0);
@@ -275,7 +276,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_log->urls(QStringLiteral("beforeNavigate")), QStringList{url},
                                   20000);
         QTRY_VERIFY(!m_engine->busy());
-        QTest::qWait(300);
+        quietFor(Quiet::kEngineRoundTripMs, "the cancelled address does not load");
         QCOMPARE(m_engine->locationURL(), address("/plugins"));
         QCOMPARE(m_engine->locationName(), QStringLiteral("Plugins"));
         QCOMPARE(m_log->count(QStringLiteral("navigateComplete")), 0);

@@ -4,6 +4,7 @@
 #include "BrowserWindowProbe.h"
 #include "FrontDoor.h"
 #include "LoopbackHttp.h"
+#include "Quiet.h"
 #include "WebEnginePageTools.h"
 #include "common/AppInfo.h"
 #include "engine/WebEngine.h"
@@ -26,6 +27,9 @@ class tst_browserpages : public QObject, public BrowserFixture {
     Q_OBJECT
 
 private:
+    // How long /slow keeps its answer back.
+    static constexpr int kSlowAnswerMs = 1500;
+
     // Windows on the screen outside the frame, pop-up menus and tips aside.
     static int separateWindows() {
         int count = 0;
@@ -46,8 +50,9 @@ private slots:
                        QByteArray("<html><head><title>Page A</title></head><body>A</body></html>"));
         server().route(QStringLiteral("/b"),
                        QByteArray("<html><head><title>Page B</title></head><body>B</body></html>"));
-        server().route(QStringLiteral("/slow"),
-                       HttpServer::Response{200, "text/html", "<title>Slow</title>slow", 1500, {}});
+        server().route(
+            QStringLiteral("/slow"),
+            HttpServer::Response{200, "text/html", "<title>Slow</title>slow", kSlowAnswerMs, {}});
         // Links lie right of the left edge of the page, which the site list
         // window covers once it has shown itself.
         server().route(
@@ -108,7 +113,7 @@ private slots:
         QCOMPARE(opened->StartingAddress, address("/b"));
         QTRY_COMPARE_WITH_TIMEOUT(BrowserWindowProbe(opened).caption(), QStringLiteral("Page B"),
                                   20000);
-        QTest::qWait(300);
+        quietFor(Quiet::kEngineRoundTripMs, "no window beyond the one the click opened");
         QCOMPARE(framedWindows().size(), 2);
         QCOMPARE(separateWindows(), topLevels);
         QCOMPARE(BrowserWindowProbe(window).caption(), QStringLiteral("Blank"));
@@ -119,7 +124,7 @@ private slots:
         // A real click still opens one: pop-ups had every chance to show up.
         QVERIFY(click(BrowserWindowProbe(window).engine(), QStringLiteral("#l")));
         QTRY_COMPARE_WITH_TIMEOUT(framedWindows().size(), 2, 20000);
-        QTest::qWait(300);
+        quietFor(Quiet::kEngineRoundTripMs, "the page's pop-ups open no window");
         QCOMPARE(framedWindows().size(), 2);
         QCOMPARE(framedWindows().at(1)->StartingAddress, address("/a"));
     }
@@ -161,7 +166,8 @@ private slots:
         QCOMPARE(probe.caption(), QStringLiteral("Page B"));
         // The stopped load ends with its final report: the green light.
         QTRY_COMPARE(probe.shownPicture(), 2);
-        QTest::qWait(1800);
+        quietFor(Quiet::afterDelayedAnswer(kSlowAnswerMs),
+                 "the stopped load's answer shows nothing");
         QCOMPARE(probe.engine()->locationURL(), address("/b"));
         QCOMPARE(probe.caption(), QStringLiteral("Page B"));
     }

@@ -4,6 +4,7 @@
 #include "DispatchFixture.h"
 #include "EngineEventLog.h"
 #include "FrontDoor.h"
+#include "Quiet.h"
 #include "RecordedPrompts.h"
 #include "ScriptedEngine.h"
 #include "WebEnginePageTools.h"
@@ -106,7 +107,7 @@ void tst_dispatchboxtext::downloadBeginReplaysNothing() {
     QCOMPARE(audioSource(), played);
     // A plug-in acts once the hook has returned.
     QTRY_COMPARE(prompts, questions);
-    QTest::qWait(100);
+    quietFor(Quiet::kQueuedChainMs, "the plug-in asks only once");
     QCOMPARE(prompts, questions);
 
     // A replay would bring the closed audio window back.
@@ -115,7 +116,7 @@ void tst_dispatchboxtext::downloadBeginReplaysNothing() {
     prompts.clear();
     for (int i = 0; i < 3; ++i)
         emit engine->downloadBegin();
-    QTest::qWait(100);
+    quietFor(Quiet::kQueuedChainMs, "no replay brings the audio window back");
     QCOMPARE(testRoot().existingAudioWindow(), nullptr);
     QVERIFY(prompts.isEmpty());
     QVERIFY(engine->calls.isEmpty());
@@ -146,7 +147,7 @@ void tst_dispatchboxtext::windowStartingAtADispatchedAddressActsOnce() {
     BrowserWindowProbe probe(window);
     QTRY_COMPARE_WITH_TIMEOUT(probe.caption(), caption, loadTimeout);
     QTRY_VERIFY(!probe.timer()->isActive() && !probe.engine()->busy());
-    QTest::qWait(1000);
+    quietFor(Quiet::kReloadChainMs, "the window acts on its address only once");
 
     QCOMPARE(probe.addressBox()->currentText(), url);
     QCOMPARE(probe.addressBox()->count(), 1);
@@ -209,7 +210,7 @@ void tst_dispatchboxtext::selfReloadingPageDoesNotRestartTheProgram() {
     QTRY_VERIFY_WITH_TIMEOUT(probe.engine()->locationName() == QLatin1String("Settled") &&
                                  !probe.engine()->busy(),
                              loadTimeout);
-    QTest::qWait(500);
+    quietFor(Quiet::kPageAfterlifeMs, "the reloads set off nothing more");
 
     QVERIFY2(boxAtDownloadBegin.count(registered) >= 3,
              qPrintable(boxAtDownloadBegin.join(QLatin1Char(' '))));
@@ -271,7 +272,7 @@ void tst_dispatchboxtext::enterDispatchesTheBoxText() {
     // Only the busy timer that Enter set going gives the caption by rule.
     QCOMPARE(captions, QStringList{caption});
 
-    QTest::qWait(500);
+    quietFor(Quiet::kPageAfterlifeMs, "Enter starts the plug-in only once");
     QCOMPARE(markerLines(), starts);
     QCOMPARE(prompts, questions);
     QCOMPARE(log.count(QStringLiteral("beforeNavigate")), 0);

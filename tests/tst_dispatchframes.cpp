@@ -3,6 +3,7 @@
 #include "BrowserWindowProbe.h"
 #include "DispatchFixture.h"
 #include "EngineEventLog.h"
+#include "Quiet.h"
 #include "WebEnginePageTools.h"
 #include "browser/frmBrowser.h"
 #include "browser/realaudio1.h"
@@ -80,7 +81,7 @@ void tst_dispatchframes::framesAreDispatched() {
         QVERIFY(!log.urls(QStringLiteral("beforeNavigate")).contains(url));
         QTRY_VERIFY_WITH_TIMEOUT(playerHits(target) > 0, loadTimeout);
     }
-    QTest::qWait(300);
+    quietFor(Quiet::kEngineRoundTripMs, "the frame opens no audio window of its own");
     if (!played)
         QCOMPARE(testRoot().existingAudioWindow(), nullptr);
     QVERIFY(prompts.isEmpty());

@@ -4,6 +4,7 @@
 #include "BrowserWindowProbe.h"
 #include "DispatchFixture.h"
 #include "FrontDoor.h"
+#include "Quiet.h"
 #include "WebEnginePageTools.h"
 #include "browser/frmBrowser.h"
 #include "browser/realaudio1.h"
@@ -171,7 +172,7 @@ void tst_dispatchgestures::pageAloneStartsNoProgram() {
     frmBrowser* window = openWindow(address(path));
     BrowserWindowProbe probe(window);
     QVERIFY(waitTried(window));
-    QTest::qWait(500);
+    quietFor(Quiet::kPageAfterlifeMs, "the page's own script starts nothing");
 
     QCOMPARE(markerLines(), QStringList());
     QCOMPARE(prompts, QStringList());
@@ -182,7 +183,7 @@ void tst_dispatchgestures::pageAloneStartsNoProgram() {
         target == registered ? QStringList{QStringLiteral("0")} : QStringList{asked};
     QVERIFY(click(probe.engine(), QStringLiteral("#go")));
     QTRY_COMPARE_WITH_TIMEOUT(actedOn(target), once, loadTimeout);
-    QTest::qWait(500);
+    quietFor(Quiet::kPageAfterlifeMs, "the click acts only once");
     QCOMPARE(actedOn(target), once);
     QCOMPARE(target == registered ? prompts : markerLines(), QStringList());
     QCOMPARE(probe.engine()->locationURL(), address(path));
@@ -235,7 +236,7 @@ void tst_dispatchgestures::userStartsTheProgram() {
     const QStringList once =
         target == registered ? QStringList{QStringLiteral("0")} : QStringList{asked};
     QTRY_COMPARE_WITH_TIMEOUT(actedOn(target), once, loadTimeout);
-    QTest::qWait(500);
+    quietFor(Quiet::kPageAfterlifeMs, "the gesture acts only once");
     QCOMPARE(actedOn(target), once);
     QCOMPARE(target == registered ? prompts : markerLines(), QStringList());
     QCOMPARE(browserWindows().size(), 1);
@@ -262,7 +263,7 @@ void tst_dispatchgestures::frameAlonePlaysNoClip() {
     frmBrowser* window = openWindow(address(page));
     BrowserWindowProbe probe(window);
     QVERIFY(waitTried(window));
-    QTest::qWait(500);
+    quietFor(Quiet::kPageAfterlifeMs, "a frame alone plays no clip");
 
     QCOMPARE(testRoot().existingAudioWindow(), nullptr);
     QCOMPARE(playerHits(clip), 0);

@@ -3,6 +3,7 @@
 #include "BrowserWindowProbe.h"
 #include "DispatchFixture.h"
 #include "MessageBoxAnswers.h"
+#include "Quiet.h"
 #include "TestRoot.h"
 #include "WebEnginePageTools.h"
 #include "browser/RealAudioControl.h"
@@ -83,7 +84,7 @@ void tst_dispatchhooks::mediaLinkPlaysTheLinkAndThePageStays() {
     if (!target.startsWith(QLatin1Char('/')))
         return;
     QTRY_VERIFY_WITH_TIMEOUT(playerHits(target) > 0, loadTimeout);
-    QTest::qWait(300);
+    quietFor(Quiet::kEngineRoundTripMs, "the engine never fetches the media address");
     QCOMPARE(engineHits(target), 0);
 
     if (target == QLatin1String("/song.ram")) {
@@ -157,7 +158,7 @@ void tst_dispatchhooks::registeredPluginLinkStartsItsProgramOnce() {
     QCOMPARE(probe.pluginCommand(), pluginProgram());
     // Nothing else follows: no second start, no question, no window, and the
     // browser stays on its page.
-    QTest::qWait(500);
+    quietFor(Quiet::kPageAfterlifeMs, "no second start, question or window");
     QCOMPARE(markerLines(), QStringList{QStringLiteral("0")});
     QVERIFY(prompts.isEmpty());
     QCOMPARE(browserWindows().size(), 1);
@@ -189,7 +190,7 @@ void tst_dispatchhooks::unregisteredPluginLinkOffersTheDownload() {
                   : QStringList{asked};
     QTRY_COMPARE_WITH_TIMEOUT(prompts, expected, loadTimeout);
     QCOMPARE(probe.pluginCommand(), QStringLiteral("none"));
-    QTest::qWait(300);
+    quietFor(Quiet::kEngineRoundTripMs, "no further question");
     QCOMPARE(prompts, expected);
 
     QList<frmBrowser*> opened = browserWindows();
@@ -234,7 +235,7 @@ void tst_dispatchhooks::pluginLinkAnsweredInRealMessageBoxes() {
     QVERIFY(click(probe.engine(), QStringLiteral("#abc")));
     QTRY_COMPARE_WITH_TIMEOUT(boxAnswers.seen, boxes, loadTimeout);
     QTRY_COMPARE(browserWindows().size(), int(boxes.size()));
-    QTest::qWait(300);
+    quietFor(Quiet::kEngineRoundTripMs, "no further box");
     QCOMPARE(boxAnswers.seen, boxes);
     QCOMPARE(probe.engine()->locationURL(), address(QStringLiteral("/links")));
 
@@ -285,7 +286,7 @@ void tst_dispatchhooks::windowClosedWhileTheOfferIsOpen() {
     QVERIFY(click(probe.engine(), QStringLiteral("#abc")));
     QTRY_VERIFY_WITH_TIMEOUT(!window, loadTimeout);
     QTRY_VERIFY(!QApplication::activeModalWidget());
-    QTest::qWait(300);
+    quietFor(Quiet::kEngineRoundTripMs, "the closed window asks nothing more");
     closer.stop();
     QCOMPARE(seen, QStringList{QStringLiteral("Plugin Not Found Should I download it")});
     QVERIFY(browserWindows().isEmpty());

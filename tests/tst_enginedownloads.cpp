@@ -2,6 +2,7 @@
 
 #include "FrontDoor.h"
 #include "HttpServer.h"
+#include "Quiet.h"
 #include "RawHttpServer.h"
 #include "ScriptedQuestions.h"
 #include "browser/BrowserEngine.h"
@@ -114,7 +115,7 @@ private slots:
         m_engine->navigate(m_server.address(QStringLiteral("/data.bin")));
         QTRY_COMPARE_WITH_TIMEOUT(m_questions->suggestedPaths.size(), 1, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!m_engine->busy(), 20000);
-        QTest::qWait(300);
+        quietFor(Quiet::kEngineRoundTripMs, "a declined download writes no file");
         QCOMPARE(window()->count(), 0);
         QVERIFY(QDir(m_saveDir->path()).isEmpty());
         QVERIFY(!QFile::exists(QDir(downloadFolder()).filePath(QStringLiteral("data.bin"))));

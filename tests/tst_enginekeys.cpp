@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "Quiet.h"
 #include "WaitUntil.h"
 
 #include "FrontDoor.h"
@@ -121,7 +122,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_server.hits(QStringLiteral("/slow")), fetched + 1, 20000);
         key(Qt::Key_Escape);
         QVERIFY(!m_engine->busy());
-        QTest::qWait(300);
+        quietFor(Quiet::kEngineRoundTripMs, "the stopped load shows nothing");
         QCOMPARE(m_engine->locationURL(), address("/keys"));
     }
 

@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include "HttpServer.h"
+#include "Quiet.h"
 #include "ScriptedQuestions.h"
 #include "WebEnginePageTools.h"
 #include "browser/BrowserEngine.h"
@@ -134,7 +135,7 @@ private slots:
         m_engine->navigate(QStringLiteral("https://127.0.0.1:%1/").arg(server.serverPort()));
         QTRY_VERIFY_WITH_TIMEOUT(handshakes > 0, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!m_engine->busy(), 20000);
-        QTest::qWait(300);
+        quietFor(Quiet::kEngineRoundTripMs, "no request follows the refused handshake");
         QCOMPARE(requests, 0);
         QVERIFY(m_engine->locationName() != QLatin1String("Secret"));
     }

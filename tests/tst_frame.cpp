@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "Quiet.h"
 #include "browser/frmBrowser.h"
 #include "settings/SettingsStore.h"
 #include "common/AppInfo.h"
@@ -25,6 +26,10 @@
 #include <memory>
 
 namespace {
+
+// From the store file's appearance to the program's event loop, with room
+// for a loaded machine.
+constexpr int kProgramPastStartUpMs = 1500;
 
 const QString kApp = QStringLiteral("SKYLOFT");
 const QString kSection = QStringLiteral("Settings");
@@ -190,7 +195,7 @@ void FrameTest::unusableSizesAreBroughtToUsableOnes() {
     TestProfile profile;
     storePlacement({"1500", "750", width, height});
     auto frame = showScriptedFrame();
-    QTest::qWait(50);
+    quietFor(Quiet::kQueuedCallsMs, "the shown frame moves no more");
     QVERIFY(frame->width() >= frame->minimumSizeHint().width() || frame->width() >= 1);
     QVERIFY(frame->width() >= 1 && frame->width() <= QWIDGETSIZE_MAX);
     QVERIFY(frame->height() >= 1 && frame->height() <= QWIDGETSIZE_MAX);
@@ -264,7 +269,7 @@ void FrameTest::hostilePlaceComesBackOnScreen() {
     QRect shown;
     {
         auto frame = showScriptedFrame();
-        QTest::qWait(50);
+        quietFor(Quiet::kQueuedCallsMs, "the shown frame moves no more");
         QVERIFY2(titleOnSomeScreen(*frame), qPrintable(QStringLiteral("frame at %1,%2")
                                                            .arg(frame->frameGeometry().left())
                                                            .arg(frame->frameGeometry().top())));
@@ -521,7 +526,9 @@ void FrameTest::terminationSignalStillSaves() {
     program.start(exe, {});
     QVERIFY(program.waitForStarted(10000));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(store.filePath()), 20000);
-    QTest::qWait(1500);
+    // Nothing outside the program tells when its event loop runs with its
+    // signal handling in place; the store appears shortly before.
+    quietFor(kProgramPastStartUpMs, "the program reaches its event loop");
     ::kill(pid_t(program.processId()), SIGTERM);
     QVERIFY(program.waitForFinished(20000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);

@@ -3,6 +3,7 @@
 #include "BrowserFixture.h"
 #include "BrowserWindowProbe.h"
 #include "FrontDoor.h"
+#include "Quiet.h"
 #include "WaitUntil.h"
 #include "WebEnginePageTools.h"
 #include "browser/NotRespondingBar.h"
@@ -28,6 +29,10 @@ private:
     // How soon a window of the hung page's site loads again once the hung
     // window is closed.
     static constexpr int kRecoveryTimeout = 10000;
+    // A question the hang watch would ask a quiet page: asked within its
+    // one-second round, the notice comes after four seconds unanswered,
+    // and one more round for the notice to show.
+    static constexpr int kUnansweredQuestionMs = 1000 + 4000 + 1000;
 
     static WebEngine* engineOf(frmBrowser* window) {
         return qobject_cast<WebEngine*>(BrowserWindowProbe(window).engine());
@@ -162,8 +167,7 @@ private slots:
         QSignalSpy changes(BrowserWindowProbe(window).engine(), &BrowserEngine::respondingChanged);
         QVERIFY(waitLoaded(window, QStringLiteral("Later")));
         QTRY_VERIFY_WITH_TIMEOUT(server().hits(QStringLiteral("/looping")) > 0, kNoticeTimeout);
-        // Time enough for a question to go unanswered, were one asked.
-        QTest::qWait(6000);
+        quietFor(kUnansweredQuestionMs, "no question went unanswered");
         QCOMPARE(changes.count(), 0);
 
         QWidget* page = WebEnginePageTools::inputWidget(engineOf(window));

@@ -4,6 +4,7 @@
 
 #include "BrowserWindowProbe.h"
 #include "FrontDoor.h"
+#include "Quiet.h"
 #include "TestProfile.h"
 #include "TestRoot.h"
 
@@ -174,9 +175,9 @@ void IdleTest::caretStopsBlinkingAndResumesOnInput() {
 
     // Still after the idle time: no repaint over several blink periods.
     QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::styleHints()->cursorFlashTime(), 0, 10000);
-    QTest::qWait(100);
+    quietFor(Quiet::kQueuedChainMs, "the repaint the blink's end set off is done");
     paints.count = 0;
-    QTest::qWait(3 * flashTime / 2);
+    quietFor(3 * flashTime / 2, "no repaint over several blink periods");
     QCOMPARE(paints.count, 0);
     QVERIFY(box->lineEdit()->hasFocus());
 

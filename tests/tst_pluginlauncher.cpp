@@ -3,6 +3,7 @@
 #include "BrowserFixture.h"
 #include "MessageBoxAnswers.h"
 #include "PluginProgram.h"
+#include "Quiet.h"
 #include "RecordedPrompts.h"
 #include "browser/PluginLauncher.h"
 #include "browser/frmBrowser.h"
@@ -321,7 +322,7 @@ void TestPluginLauncher::requestsWhileAskingAreDropped() {
     QVERIFY(secondAsked.isEmpty());
     QCOMPARE(browserWindows().size(), windowsBefore + (answer ? 1 : 0));
     QVERIFY(!testRoot().pluginOfferOpen());
-    QTest::qWait(300);
+    quietFor(Quiet::kEngineRoundTripMs, "no plug-in program starts");
     QCOMPARE(m_program->markerLines(), QStringList());
 
     second.lookupPlugin(QStringLiteral("plugin://player"));

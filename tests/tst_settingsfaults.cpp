@@ -1,3 +1,4 @@
+#include "Quiet.h"
 #include "SiteListTools.h"
 #include "TestMain.h"
 
@@ -383,7 +384,7 @@ void tst_settingsfaults::frameWithAWritableStoreSaysNothing() {
     SettingsStore& store = profile.settings();
     {
         auto frame = showScriptedFrame();
-        QTest::qWait(100);
+        quietFor(Quiet::kQueuedChainMs, "the queued writability check reports nothing");
         QCOMPARE(statusText(*frame)->text(), QStringLiteral("Status"));
         frame->close();
         SiteListTools::destroySharedList();

@@ -2,6 +2,7 @@
 
 #include "BrowserFixture.h"
 #include "BrowserWindowProbe.h"
+#include "Quiet.h"
 #include "ScriptedEngine.h"
 #include "SiteListTools.h"
 #include "TestRoot.h"
@@ -163,7 +164,7 @@ void tst_sitelist_frame::firstNavigationKeepsPageSize() {
     QTRY_VERIFY(testRoot().existingSiteListWindow());
     QMdiSubWindow* sub = subWindowOf(testRoot().existingSiteListWindow());
     QTRY_VERIFY(sub->isVisible());
-    QTest::qWait(50);
+    quietFor(Quiet::kQueuedCallsMs, "the window takes no other state after it shows");
 
     for (Qt::WindowStates state : log.states)
         QVERIFY2(state & Qt::WindowMaximized, qPrintable(QStringLiteral("state %1").arg(state)));

@@ -8,6 +8,7 @@
 #include "AudioFiles.h"
 #include "HttpServer.h"
 #include "PluginProgram.h"
+#include "Quiet.h"
 #include "WaitUntil.h"
 #include "userroads/InstanceRoads.h"
 #include "userroads/XDesktop.h"
@@ -21,6 +22,12 @@ namespace {
 
 // Bounds for the waits; none of them is a speed target.
 constexpr int kLoadMs = 30000;
+// A page or a key of the program under its own X server: a round trip
+// through the X server and the engine, several times over.
+constexpr int kSettleMs = 1000;
+// A screenshot of the whole X screen is dear; the status line changes
+// seldom.
+constexpr int kScreenPollMs = 200;
 constexpr int kExitMs = 30000;
 
 QByteArray page(const QString& title, const QString& body = QString()) {
@@ -98,7 +105,7 @@ private:
     static QPoint onFrame(SkyloftRun& run, QPoint relative);
     // Lets anything that a page or a key might still set off arrive before
     // a road checks that it did not happen, or happened only once.
-    static void settle() { QTest::qWait(1000); }
+    static void settle() { quietFor(kSettleMs, "what the page or key set off has arrived"); }
 
     XServer m_x;
     HttpServer m_server;
@@ -344,7 +351,7 @@ void TestUserRoads::mediaAddressPlays() {
     // The audio window's status line.
     QVERIFY2(waitUntil(
                  [&] {
-                     QTest::qWait(200);
+                     QTest::qWait(kScreenPollMs);
                      return screenShowsText(m_x.screenshot(), QStringLiteral("Playing"));
                  },
                  kLoadMs),

@@ -15,8 +15,9 @@ inline std::unique_ptr<frmMain> showPageFrame() {
     frame->show();
     if (!QTest::qWaitForWindowExposed(frame.get()))
         return nullptr;
-    // The frame places itself once shown; the pages want room.
-    QTest::qWait(0);
+    // The frame places itself in a queued call once shown; the pages want
+    // room, so that call goes first.
+    QCoreApplication::processEvents();
     frame->setGeometry(0, 0, 1000, 800);
     if (!waitUntil([&] { return frame->size() == QSize(1000, 800); }, 5000))
         return nullptr;

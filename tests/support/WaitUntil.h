@@ -7,6 +7,8 @@
 // all the while. QTest::qWaitFor sleeps between passes of the event loop,
 // which holds up the engine's own work on this thread and makes every page
 // load about two seconds slower; this waits the way QTRY_* does.
+inline constexpr int kWaitUntilPollMs = 10;
+
 template <typename Condition>
 bool waitUntil(Condition condition, int timeoutMs) {
     QElapsedTimer clock;
@@ -14,7 +16,7 @@ bool waitUntil(Condition condition, int timeoutMs) {
     while (!condition()) {
         if (clock.elapsed() > timeoutMs)
             return condition();
-        QTest::qWait(10);
+        QTest::qWait(kWaitUntilPollMs);
     }
     return true;
 }

@@ -4,13 +4,18 @@
 #include "WaitUntil.h"
 #include "engine/WebEngine.h"
 
-#include <QElapsedTimer>
 #include <QSharedPointer>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
 namespace WebEnginePageTools {
+
+namespace {
+// A script's answer comes back from the renderer process; a loaded machine
+// can be slow to schedule it.
+constexpr int kScriptTimeoutMs = 20000;
+} // namespace
 
 QWebEngineView* viewOf(BrowserEngine* engine) {
     auto* web = qobject_cast<WebEngine*>(engine);
@@ -36,10 +41,7 @@ QVariant runScript(BrowserEngine* engine, const QString& script) {
         *result = value;
         *done = true;
     });
-    QElapsedTimer clock;
-    clock.start();
-    while (!*done && clock.elapsed() < 20000)
-        QTest::qWait(10);
+    waitUntil([&] { return *done; }, kScriptTimeoutMs);
     return *result;
 }
 
