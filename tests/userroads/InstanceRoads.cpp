@@ -1,5 +1,6 @@
 #include "userroads/InstanceRoads.h"
 
+#include "Quiet.h"
 #include "WaitUntil.h"
 
 #include <QDir>
@@ -145,6 +146,9 @@ void InstanceRoads::simultaneousStarts() {
                  kLoadMs),
              qPrintable(run.frameTitle()));
     QCOMPARE(run.framesOnDisplay(), 1);
+    // The server saw both requests and one window shows its page; the other
+    // window's navigation completes (and records its site) a moment later.
+    quietFor(2000, "the other window's page completes after its request");
     ::kill(pid_t(running.processId()), SIGTERM);
     QVERIFY(endsWithin(running, kExitMs));
     QCOMPARE(running.exitCode(), 0);
