@@ -127,6 +127,7 @@ void FontsTest::initTestCase() {
 }
 
 void FontsTest::cleanup() {
+    qApp->setStyleSheet(QString());
     QApplication::setFont(m_defaultFont);
 }
 
@@ -135,6 +136,7 @@ Q_DECLARE_METATYPE(WindowCheck)
 
 void FontsTest::textFits_data() {
     QTest::addColumn<double>("points");
+    QTest::addColumn<bool>("bySheet");
     QTest::addColumn<WindowCheck>("check");
 
     const WindowCheck about = [] {
@@ -196,15 +198,25 @@ void FontsTest::textFits_data() {
             const QByteArray font =
                 points == 0 ? QByteArray("default") : QByteArray::number(points) + " pt";
             QTest::newRow(QByteArray(name + QByteArray(" at ") + font).constData())
-                << points << check;
+                << points << false << check;
         }
     }
+    // A style sheet's font reaches a control only when it is polished, which
+    // Qt leaves until the window is shown. (The splash draws its words in
+    // fonts of its own, which a sheet for every widget overrides.)
+    for (const auto& [name, check] : windows)
+        if (QByteArray(name) != "splash")
+            QTest::newRow(QByteArray(name + QByteArray(" at 12 pt by style sheet")).constData())
+                << 12.0 << true << check;
 }
 
 void FontsTest::textFits() {
     QFETCH(double, points);
+    QFETCH(bool, bySheet);
     QFETCH(WindowCheck, check);
-    if (points > 0) {
+    if (bySheet) {
+        qApp->setStyleSheet(QStringLiteral("QWidget { font-size: %1pt; }").arg(points));
+    } else if (points > 0) {
         QFont font = m_defaultFont;
         font.setPointSizeF(points);
         QApplication::setFont(font);

@@ -158,6 +158,7 @@ void frmBrowser::buildControls() {
 // a larger font makes it, the address label and the address box taller,
 // and all that lies below moves down by as much.
 void frmBrowser::fitBandsToFont() {
+    tbToolBar->ensurePolished();
     const QWidget* button = tbToolBar->widgetForAction(tbToolBar->actions().constFirst());
     const int aroundButtons = tbToolBar->sizeHint().height() - button->sizeHint().height();
     const int pictureAndText =

@@ -75,6 +75,9 @@ void moveSiblings(QWidget* widget, const QRect& before, int down, int right) {
 namespace GrowToFit {
 
 void control(QWidget* widget) {
+    // A style sheet's font reaches the control only once it is polished,
+    // which Qt would leave until the window is first shown.
+    widget->ensurePolished();
     const QRect before = widget->geometry();
     const QSize need = needed(widget);
     const int down = std::max(0, need.height() - before.height());
