@@ -37,25 +37,6 @@ QByteArray page(const QString& title, const QString& body = QString()) {
         .toUtf8();
 }
 
-QString inFrame(const QString& caption) {
-    return QStringLiteral("Skyloft - [%1]").arg(caption);
-}
-
-// The texts of the site list as skyloft-settings lists them: section, key
-// and value a line, the entries under the keys 1, 2, ...
-QStringList storedSites(SkyloftRun& run) {
-    QString listing;
-    run.settings({QStringLiteral("list"), QStringLiteral("toolbar")}, &listing);
-    QStringList sites;
-    for (const QString& line : listing.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const QStringList fields = line.split(QLatin1Char('\t'));
-        bool number = false;
-        if (fields.size() == 3 && (fields[1].toInt(&number), number))
-            sites.append(fields[2]);
-    }
-    return sites;
-}
-
 // What a failure message needs to be understood afterwards.
 QByteArray evidence(SkyloftRun& run, const QStringList& titles = {}) {
     const QString shot = run.saveScreenshot(

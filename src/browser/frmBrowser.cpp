@@ -348,7 +348,7 @@ void frmBrowser::tbToolBar_ButtonClick(QAction* button) {
 
 void frmBrowser::timTimer_Timer() {
     if (m_engine->busy()) {
-        setCaption(tr("Working..."));
+        setCaption(m_workingCaption);
         if (++busyFrame == 3)
             busyFrame = 0;
         return;

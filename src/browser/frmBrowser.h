@@ -1,7 +1,7 @@
 #pragma once
 
-#include "browser/BrowserHost.h"
 #include "browser/AddressDispatcher.h"
+#include "browser/BrowserHost.h"
 
 #include <QPointer>
 #include <QString>
@@ -46,6 +46,8 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // Looked up once: the busy tick writes it every 5 ms.
+    const QString m_workingCaption = tr("Working...");
     friend class BrowserWindowProbe;
 
     void buildControls();

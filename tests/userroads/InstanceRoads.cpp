@@ -19,22 +19,6 @@ QByteArray page(const QString& title) {
     return QStringLiteral("<!DOCTYPE html><title>%1</title><p>%1").arg(title).toUtf8();
 }
 
-QString inFrame(const QString& caption) {
-    return QStringLiteral("Skyloft - [%1]").arg(caption);
-}
-
-QStringList storedSites(SkyloftRun& run) {
-    QString listing;
-    run.settings({QStringLiteral("list"), QStringLiteral("toolbar")}, &listing);
-    QStringList sites;
-    for (const QString& line : listing.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const QStringList fields = line.split(QLatin1Char('\t'));
-        if (fields.size() == 3 && fields[1] != QLatin1String("count"))
-            sites.append(fields[2]);
-    }
-    return sites;
-}
-
 bool endsWithin(QProcess& process, int timeoutMs) {
     return waitUntil([&] { return process.state() == QProcess::NotRunning; }, timeoutMs);
 }

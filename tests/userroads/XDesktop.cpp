@@ -687,3 +687,20 @@ QPoint firstSiteEntry() {
 }
 
 } // namespace FrameLayout
+
+QString inFrame(const QString& caption) {
+    return QStringLiteral("Skyloft - [%1]").arg(caption);
+}
+
+QStringList storedSites(SkyloftRun& run) {
+    QString listing;
+    run.settings({QStringLiteral("list"), QStringLiteral("toolbar")}, &listing);
+    QStringList sites;
+    for (const QString& line : listing.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        bool number = false;
+        if (fields.size() == 3 && (fields[1].toInt(&number), number))
+            sites.append(fields[2]);
+    }
+    return sites;
+}

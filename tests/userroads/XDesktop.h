@@ -183,3 +183,10 @@ QPoint firstSiteEntry();
 // application object goes.
 void release();
 } // namespace FrameLayout
+
+// The frame's window name while a child window with this caption is active.
+QString inFrame(const QString& caption);
+
+// The texts of the site list as skyloft-settings lists them after a run:
+// section, key and value a line, the entries under the keys 1, 2, ...
+QStringList storedSites(SkyloftRun& run);
