@@ -171,43 +171,45 @@ void TestCommandLine::program_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("title");        // the frame's, once the last page shows
+    QTest::addColumn<QStringList>("earlier");  // the titles of the windows before it
     QTest::addColumn<QStringList>("requests"); // what the server must have received
     QTest::addColumn<QStringList>("sites");    // in the store's site list after the run
     QTest::addColumn<QString>("output");       // what it printed (stdout, else stderr)
 
     const QString next = m_server.address(QStringLiteral("/next.html"));
     const QString folder = m_files.filePath(QStringLiteral("sub folder"));
-    QTest::newRow("URL") << QStringList{next} << 0 << QStringLiteral("Next")
+    QTest::newRow("URL") << QStringList{next} << 0 << QStringLiteral("Next") << QStringList{}
                          << QStringList{QStringLiteral("/next.html")} << QStringList{next}
                          << QString();
     QTest::newRow("relative file")
         << QStringList{QStringLiteral("rel page#1.html")} << 0 << QStringLiteral("Relative")
-        << QStringList{} << QStringList{QStringLiteral("file://%DIR%/rel page%231.html")}
-        << QString();
+        << QStringList{} << QStringList{}
+        << QStringList{QStringLiteral("file://%DIR%/rel page%231.html")} << QString();
     QTest::newRow("absolute file")
         << QStringList{folder + QStringLiteral("/abs.html")} << 0 << QStringLiteral("Absolute")
-        << QStringList{} << QStringList{QStringLiteral("file://%DIR%/sub folder/abs.html")}
-        << QString();
+        << QStringList{} << QStringList{}
+        << QStringList{QStringLiteral("file://%DIR%/sub folder/abs.html")} << QString();
     QTest::newRow("folder") << QStringList{QStringLiteral("sub folder")} << 0
                             << QStringLiteral("Index of %DIR%/sub folder/") << QStringList{}
+                            << QStringList{}
                             << QStringList{QStringLiteral("file://%DIR%/sub folder")} << QString();
     QTest::newRow("two addresses")
         << QStringList{m_server.address(QStringLiteral("/one.html")),
                        m_server.address(QStringLiteral("/two.html"))}
-        << 0 << QStringLiteral("Two")
+        << 0 << QStringLiteral("Two") << QStringList{QStringLiteral("One")}
         << QStringList{QStringLiteral("/one.html"), QStringLiteral("/two.html")}
         << QStringList{m_server.address(QStringLiteral("/one.html")),
                        m_server.address(QStringLiteral("/two.html"))}
         << QString();
     QTest::newRow("--help") << QStringList{QStringLiteral("--help"), next} << 0 << QString()
-                            << QStringList{} << QStringList{}
+                            << QStringList{} << QStringList{} << QStringList{}
                             << QStringLiteral("Usage: skyloft [OPTION]... [ADDRESS|FILE]...\n");
     QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << 0 << QString()
-                               << QStringList{} << QStringList{}
+                               << QStringList{} << QStringList{} << QStringList{}
                                << QStringLiteral("skyloft 1.0.0\n");
     QTest::newRow("unknown option")
         << QStringList{QStringLiteral("--frobnicate"), next} << 2 << QString() << QStringList{}
-        << QStringList{}
+        << QStringList{} << QStringList{}
         << QStringLiteral("skyloft: Unknown option 'frobnicate'.\n"
                           "Try 'skyloft --help' for more information.\n");
 }
@@ -216,6 +218,7 @@ void TestCommandLine::program() {
     QFETCH(QStringList, arguments);
     QFETCH(int, status);
     QFETCH(QString, title);
+    QFETCH(QStringList, earlier);
     QFETCH(QStringList, requests);
     QFETCH(QStringList, sites);
     QFETCH(QString, output);
@@ -228,6 +231,14 @@ void TestCommandLine::program() {
         QVERIFY2(run.waitForFrameTitle(shown, kLoadMs, &seen),
                  qPrintable(seen.join(QLatin1String(" | ")) + QLatin1Char('\n') +
                             QString::fromLocal8Bit(run.standardError())));
+        // Each earlier window shows its page too, so its navigation
+        // completed and its site is recorded; picked from the Window menu.
+        for (qsizetype i = 0; i < earlier.size(); ++i) {
+            QVERIFY(run.activateWindow(int(i) + 1));
+            const QString itsTitle = QStringLiteral("Skyloft - [%1]").arg(inFolder(earlier[i]));
+            QVERIFY2(run.waitForFrameTitle(itsTitle, kLoadMs, &seen),
+                     qPrintable(seen.join(QLatin1String(" | "))));
+        }
         // Ended as a desktop ends it: it saves as on every exit.
         run.sendSignal(SIGTERM);
     }

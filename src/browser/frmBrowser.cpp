@@ -447,6 +447,9 @@ void frmBrowser::brwWebBrowser_FrameBeforeNavigate(const QString& url, bool* can
 // other load (a link, a reload, the next page) must not replay a clip or
 // restart a program left in the box.
 void frmBrowser::brwWebBrowser_DownloadBegin() {
+    // A slow server sends no progress until it answers; a screen reader
+    // hears that the page is loading from the start all the same.
+    announceActivity(true);
     const QString text = cboAddress->currentText();
     if (text == m_admittedAddress)
         m_dispatcher.dispatch(text);

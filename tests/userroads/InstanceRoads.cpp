@@ -1,6 +1,5 @@
 #include "userroads/InstanceRoads.h"
 
-#include "Quiet.h"
 #include "WaitUntil.h"
 
 #include <QDir>
@@ -122,17 +121,40 @@ void InstanceRoads::simultaneousStarts() {
                    m_server.hits(QStringLiteral("/same-b")) == 1;
         },
         kLoadMs));
+    // A window's page title in the frame means its navigation completed and
+    // its site is recorded; both must be before the exit. The running
+    // Skyloft made its own window first, the handed-over one after it, the
+    // site list's window perhaps between them.
+    const QString own =
+        inFrame(&running == first.get() ? QStringLiteral("Same A") : QStringLiteral("Same B"));
+    const QString handed =
+        inFrame(&running == first.get() ? QStringLiteral("Same B") : QStringLiteral("Same A"));
+    QString shown;
     QVERIFY2(run.waitForFrameTitle(
-                 [](const QString& title) {
-                     return title == inFrame(QStringLiteral("Same A")) ||
-                            title == inFrame(QStringLiteral("Same B"));
+                 [&](const QString& title) {
+                     shown = title;
+                     return title == own || title == handed;
                  },
                  kLoadMs),
              qPrintable(run.frameTitle()));
     QCOMPARE(run.framesOnDisplay(), 1);
-    // The server saw both requests and one window shows its page; the other
-    // window's navigation completes (and records its site) a moment later.
-    quietFor(2000, "the other window's page completes after its request");
+    const QString siteList = inFrame(QStringLiteral("Web Tool"));
+    if (shown == handed) {
+        QVERIFY(run.activateWindow(1));
+        QVERIFY2(run.waitForFrameTitle(own, kLoadMs), qPrintable(run.frameTitle()));
+    }
+    for (int number = 2; shown != handed && number <= 3; ++number) {
+        const QString before = shown;
+        QVERIFY(run.activateWindow(number));
+        QVERIFY2(run.waitForFrameTitle(
+                     [&](const QString& title) {
+                         shown = title;
+                         return title == handed || (title == siteList && before != siteList);
+                     },
+                     kLoadMs),
+                 qPrintable(run.frameTitle()));
+    }
+    QCOMPARE(shown, handed);
     ::kill(pid_t(running.processId()), SIGTERM);
     QVERIFY(endsWithin(running, kExitMs));
     QCOMPARE(running.exitCode(), 0);

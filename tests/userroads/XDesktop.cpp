@@ -496,6 +496,10 @@ bool SkyloftRun::focusFrame() {
     return f && click(f->geometry.topLeft() + FrameLayout::statusBar(f->geometry.size()));
 }
 
+bool SkyloftRun::activateWindow(int number) {
+    return focusFrame() && key(QStringLiteral("alt+w %1").arg(number));
+}
+
 bool SkyloftRun::placeFrame(const QRect& geometry) {
     const std::optional<XWindow> f = frame();
     if (!f)

@@ -135,6 +135,10 @@ public:
     // the frame the focus back when a window of its own closes; a user
     // clicks into it.
     bool focusFrame();
+    // Makes the frame's child window `number` (1-9, in the order the
+    // windows were made) the active one from the Window menu, as a user
+    // picks it there; the frame's title then follows that window.
+    bool activateWindow(int number);
     // Moves and resizes the frame as a window manager would.
     bool placeFrame(const QRect& geometry);
 
