@@ -1,6 +1,6 @@
 #include "TestMain.h"
 
-#include "BrowserFixture.h"
+#include "AddressBoxFixture.h"
 #include "BrowserWindowProbe.h"
 #include "EngineEventLog.h"
 #include "FrontDoor.h"
@@ -10,8 +10,8 @@
 #include "WebEnginePageTools.h"
 #include "browser/RealAudioControl.h"
 #include "browser/realaudio1.h"
-#include "settings/SettingsStore.h"
 #include "common/AppInfo.h"
+#include "settings/SettingsStore.h"
 #include "shell/frmMain.h"
 #include "sitelist/SiteList.h"
 #include "sitelist/toolbar.h"
@@ -26,57 +26,11 @@ using namespace SiteListTools;
 // frame, driven by real keys and clicks: what Enter and a choice from the
 // list dispatch, and what every completed navigation records in the address
 // list and the site list.
-class tst_addressbox : public QObject, public BrowserFixture {
+class tst_addressbox : public QObject, public AddressBoxFixture {
     Q_OBJECT
 
-private:
-    // The same address as a user would type it, without a scheme.
-    QString schemeless(const char* path) const {
-        return QStringLiteral("127.0.0.1:%1%2").arg(server().port()).arg(QLatin1String(path));
-    }
-
-    static void enter(frmBrowser* window, Qt::Key key = Qt::Key_Return) {
-        FrontDoor::key(window, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
-    }
-    // Types an address, presses Enter and waits for the page to be in.
-    static bool go(frmBrowser* window, const QString& text, const QString& title) {
-        typeAddress(window, text);
-        return waitLoaded(window, title);
-    }
-    // What every completion leaves: the page's address shown as entry 0, at
-    // the top of the list, and the page's title as the caption.
-    static void checkRecorded(frmBrowser* window, const QString& url, const QString& title) {
-        BrowserWindowProbe probe(window);
-        QCOMPARE(probe.addressBox()->currentText(), url);
-        QCOMPARE(probe.addressBox()->currentIndex(), 0);
-        QCOMPARE(probe.addressBox()->itemText(0), url);
-        QCOMPARE(probe.caption(), title);
-        QVERIFY(!probe.updatingList());
-    }
-
 private slots:
-    void initTestCase() {
-        auto page = [](const char* title) {
-            return QByteArray("<html><head><title>") + title + "</title></head><body><p>" + title +
-                   "</p></body></html>";
-        };
-        server().route(QStringLiteral("/a"), page("Page A"));
-        server().route(QStringLiteral("/b"), page("Page B"));
-        server().route(QStringLiteral("/page.html"), page("Lower page"));
-        server().route(QStringLiteral("/Page.html"), page("Upper page"));
-        server().route(QStringLiteral("/pa"), page("Short page"));
-        server().route(QStringLiteral("/Pa"), page("Short capital page"));
-        server().route(
-            QStringLiteral("/slow"),
-            HttpServer::Response{200, "text/html; charset=utf-8", page("Slow page"), 1500, {}});
-        server().route(QStringLiteral("/song.RAM"), page("Capital RAM"));
-        // Clear of the site list window, which lies over the page's left edge.
-        server().route(
-            QStringLiteral("/links.html"),
-            QByteArray("<html><head><title>Links</title></head><body style='margin-left:260px'>"
-                       "<a id=l href='/page.html' style='font-size:60px'>the page</a>"
-                       "</body></html>"));
-    }
+    void initTestCase() { routePages(); }
 
     void init() {
         startTest();

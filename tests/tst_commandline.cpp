@@ -7,7 +7,9 @@
 #include "HttpServer.h"
 #include "WaitUntil.h"
 #include "shell/CommandLine.h"
-#include "userroads/XDesktop.h"
+#include "userroads/FrameLayout.h"
+#include "userroads/SkyloftRun.h"
+#include "userroads/XServer.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,10 +1,16 @@
+// A store that cannot keep what is written (a read-only disk or file, a full
+// disk, a folder in the file's place) is never reported as saved, still gives
+// what it holds, and is never left half written.
+
+#include "FileBytes.h"
 #include "Quiet.h"
 #include "SiteListTools.h"
+#include "StoreFaults.h"
 #include "TestMain.h"
 
 #include "browser/frmBrowser.h"
-#include "settings/SettingsStore.h"
 #include "common/Twips.h"
+#include "settings/SettingsStore.h"
 #include "shell/ElidedLabel.h"
 #include "shell/frmMain.h"
 #include "sitelist/toolbar.h"
@@ -15,35 +21,10 @@
 #include <QProcess>
 #include <QStatusBar>
 
-#include <cerrno>
-#include <cstring>
-#include <sys/mount.h>
-#include <unistd.h>
-
-#include <memory>
-
-// A store that cannot keep what is written (a read-only disk or file, a full
-// disk, a folder in the file's place) is never reported as saved, still gives
-// what it holds, and is never left half written.
 namespace {
 
 const QString kApp = QStringLiteral("SKYLOFT");
 const QString kPlugin = QStringLiteral("Plugin");
-
-enum class Fault { Folder, ReadOnlyDisk, ReadOnlyFile, FullDisk };
-
-QString storePath() {
-    return testRoot().settings().filePath();
-}
-
-QString storeFolder() {
-    return QFileInfo(storePath()).absolutePath();
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
 
 struct ToolRun {
     int code = -1;
@@ -61,137 +42,11 @@ ToolRun runTool(const QStringList& args) {
             QString::fromUtf8(p.readAllStandardError())};
 }
 
-// A small tmpfs of our own on the store's folder: it fills up and turns
-// read-only for real, which file permissions do not do for root.
-class OwnDisk {
-public:
-    OwnDisk(const TestProfile& profile, const QString& folder)
-        : m_profile(profile), m_folder(QFile::encodeName(folder)) {
-        QDir().mkpath(folder);
-        if (::mount("tmpfs", m_folder.constData(), "tmpfs", 0, "size=256k,mode=0700") == 0)
-            m_mounted = true;
-        else
-            m_error = QString::fromLocal8Bit(std::strerror(errno));
-    }
-    ~OwnDisk() {
-        m_profile.reopenSettings();
-        if (m_mounted)
-            ::umount2(m_folder.constData(), MNT_DETACH);
-    }
-    bool mounted() const { return m_mounted; }
-    QString error() const { return m_error; }
-    bool makeReadOnly() {
-        m_profile.reopenSettings();
-        return ::mount(nullptr, m_folder.constData(), nullptr, MS_REMOUNT | MS_RDONLY,
-                       "size=256k,mode=0700") == 0;
-    }
-    // Takes every byte left; the store's own file keeps what it has.
-    bool fill() {
-        m_profile.reopenSettings();
-        QFile filler(QString::fromLocal8Bit(m_folder) + QStringLiteral("/filler"));
-        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return false;
-        const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size()) {
-        }
-        while (filler.write("x", 1) == 1) {
-        }
-        return true;
-    }
-
-private:
-    const TestProfile& m_profile;
-    QByteArray m_folder;
-    bool m_mounted = false;
-    QString m_error;
-};
-
-// Brings the store into the fault. Skips when this machine cannot make it.
-class FaultSetUp {
-public:
-    FaultSetUp(const TestProfile& profile, Fault fault) : m_profile(profile), m_fault(fault) {}
-    // Call with the store holding what the test needs; false means skip.
-    bool begin(QString* why) {
-        m_profile.reopenSettings();
-        switch (m_fault) {
-        case Fault::Folder:
-            QFile::remove(storePath());
-            return QDir().mkpath(storePath());
-        case Fault::ReadOnlyFile:
-            if (::geteuid() == 0) {
-                *why = QStringLiteral("permissions do not stop root; the read-only disk "
-                                      "row covers this as root");
-                return false;
-            }
-            QFile::setPermissions(storePath(), QFile::ReadOwner);
-            QFile::setPermissions(storeFolder(), QFile::ReadOwner | QFile::ExeOwner);
-            return true;
-        case Fault::ReadOnlyDisk:
-            return m_disk && m_disk->makeReadOnly();
-        case Fault::FullDisk:
-            return m_disk && m_disk->fill();
-        }
-        return false;
-    }
-    // Call before anything is stored: the disk faults need their own disk.
-    bool prepare(QString* why) {
-        if (m_fault != Fault::ReadOnlyDisk && m_fault != Fault::FullDisk)
-            return true;
-        m_disk = std::make_unique<OwnDisk>(m_profile, storeFolder());
-        if (!m_disk->mounted()) {
-            *why = QStringLiteral("cannot mount a tmpfs of our own (%1); run as root to "
-                                  "test a read-only or full disk")
-                       .arg(m_disk->error());
-            return false;
-        }
-        return true;
-    }
-    ~FaultSetUp() {
-        if (m_fault == Fault::ReadOnlyFile) {
-            QFile::setPermissions(storeFolder(),
-                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            QFile::setPermissions(storePath(), QFile::ReadOwner | QFile::WriteOwner);
-        }
-    }
-
-private:
-    const TestProfile& m_profile;
-    Fault m_fault;
-    std::unique_ptr<OwnDisk> m_disk;
-};
-
-void addFaultRows() {
-    QTest::addColumn<Fault>("fault");
-    QTest::newRow("store is a folder") << Fault::Folder;
-    QTest::newRow("read-only disk") << Fault::ReadOnlyDisk;
-    QTest::newRow("read-only file and folder") << Fault::ReadOnlyFile;
-    QTest::newRow("full disk") << Fault::FullDisk;
-}
-
-#define SKYLOFT_PREPARE_FAULT(setUp)                                                               \
-    do {                                                                                           \
-        QString why;                                                                               \
-        if (!(setUp).prepare(&why))                                                                \
-            QSKIP(qPrintable(why));                                                                \
-    } while (false)
-
-#define SKYLOFT_BEGIN_FAULT(setUp)                                                                 \
-    do {                                                                                           \
-        QString why;                                                                               \
-        if (!(setUp).begin(&why)) {                                                                \
-            if (why.isEmpty())                                                                     \
-                QFAIL("the fault could not be made");                                              \
-            QSKIP(qPrintable(why));                                                                \
-        }                                                                                          \
-    } while (false)
-
 ElidedLabel* statusText(frmMain& frame) {
     return frame.statusBar()->findChild<ElidedLabel*>();
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(Fault)
 
 class tst_settingsfaults : public QObject {
     Q_OBJECT
@@ -347,9 +202,8 @@ void tst_settingsfaults::frameReadsWhatItCanAndSaysSavingFails() {
         auto frame = showScriptedFrame();
         ElidedLabel* status = statusText(*frame);
         QVERIFY(status);
-        QTRY_VERIFY2(
-            status->toolTip().startsWith(QLatin1String("Settings are not being saved: ")),
-            qPrintable(status->toolTip()));
+        QTRY_VERIFY2(status->toolTip().startsWith(QLatin1String("Settings are not being saved: ")),
+                     qPrintable(status->toolTip()));
         QVERIFY2(status->text().endsWith(QLatin1String("settings are not being saved")),
                  qPrintable(status->text()));
         QCOMPARE(status->text().count(QLatin1Char('\n')), 0);
@@ -418,9 +272,8 @@ void tst_settingsfaults::noticeNamesTheCauseAtTheFirstSize() {
         QTRY_COMPARE(frame->frameGeometry(), Twips::toPixels(1000, 1000, 6500, 6500));
         ElidedLabel* status = statusText(*frame);
         QVERIFY(status);
-        QTRY_VERIFY2(
-            status->toolTip().startsWith(QLatin1String("Settings are not being saved: ")),
-            qPrintable(status->toolTip()));
+        QTRY_VERIFY2(status->toolTip().startsWith(QLatin1String("Settings are not being saved: ")),
+                     qPrintable(status->toolTip()));
         QVERIFY2(status->fontMetrics().horizontalAdvance(status->toolTip()) >
                      status->contentsRect().width(),
                  "the whole reason fits the panel: this case shows nothing");

@@ -4,51 +4,41 @@
 // and nothing judged but what the desktop shows (window names, which
 // windows exist, the screen), what the server received and what
 // skyloft-settings reads back once the program has ended.
+//
+// These are the roads of an address: typed, followed as a link, picked from
+// the address list, back and forward, and the kinds that do not load as a
+// page (a debug address, a media address, a plug-in address). The frame's
+// own roads and the one-running-Skyloft roads are suites of their own.
 
 #include "AudioFiles.h"
 #include "HttpServer.h"
 #include "PluginProgram.h"
-#include "Quiet.h"
 #include "WaitUntil.h"
-#include "userroads/InstanceRoads.h"
-#include "userroads/XDesktop.h"
+#include "userroads/FrameLayout.h"
+#include "userroads/RoadTools.h"
+#include "userroads/ScreenText.h"
+#include "userroads/SkyloftRun.h"
+#include "userroads/XServer.h"
 
 #include <QApplication>
 #include <QTest>
-
-#include <csignal>
 
 namespace {
 
 // Bounds for the waits; none of them is a speed target.
 constexpr int kLoadMs = 30000;
-// A page or a key of the program under its own X server: a round trip
-// through the X server and the engine, several times over.
-constexpr int kSettleMs = 1000;
 // A screenshot of the whole X screen is dear; the status line changes
 // seldom.
 constexpr int kScreenPollMs = 200;
 constexpr int kExitMs = 30000;
 
-QByteArray page(const QString& title, const QString& body = QString()) {
-    return QStringLiteral(
-               "<!DOCTYPE html><html><head><title>%1</title></head><body>%2</body></html>")
-        .arg(title, body)
-        .toUtf8();
-}
-
-// What a failure message needs to be understood afterwards.
-QByteArray evidence(SkyloftRun& run, const QStringList& titles = {}) {
-    const QString shot = run.saveScreenshot(
-        QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char('-') +
-        QString::fromLatin1(QTest::currentDataTag())
-            .replace(QRegularExpression(QStringLiteral("\\W")), QStringLiteral("_")));
-    QStringList names;
-    for (const XWindow& w : run.windows())
-        names.append(QLatin1Char('"') + w.name + QLatin1Char('"'));
-    return QStringLiteral("titles seen: %1; windows now: %2; screenshot: %3")
-        .arg(titles.join(QLatin1String(" | ")), names.join(QLatin1String(", ")), shot)
-        .toLocal8Bit();
+// A page that is one link over the whole window.
+QByteArray linkPage(const QString& title, const QString& href, const QString& target = QString()) {
+    const QString targetAttribute =
+        target.isEmpty() ? QString() : QStringLiteral(" target=\"%1\"").arg(target);
+    return page(title, QStringLiteral("<a href=\"%1\"%2 style=\"position:fixed;left:0;top:0;"
+                                      "width:100%;height:100%;display:block\">%3</a>")
+                           .arg(href, targetAttribute, title));
 }
 
 } // namespace
@@ -69,56 +59,11 @@ private slots:
     void mediaAddressPlays_data();
     void mediaAddressPlays();
     void plugInAddress();
-    void siteListOpensSites();
-    void frameMenus();
-    void exitStoresSitesAndPlacement_data();
-    void exitStoresSitesAndPlacement();
-    void keyboardOnly();
 
 private:
-    // A frame large enough that nothing the roads click is hidden.
-    static void roomyFrame(SkyloftRun& run);
-    static bool enterAddress(SkyloftRun& run, const QString& text,
-                             const QString& enterKey = QStringLiteral("Return"));
-    // A page that is one link over the whole window.
-    static QByteArray linkPage(const QString& title, const QString& href,
-                               const QString& target = QString());
-    static QPoint onFrame(SkyloftRun& run, QPoint relative);
-    // Lets anything that a page or a key might still set off arrive before
-    // a road checks that it did not happen, or happened only once.
-    static void settle() { quietFor(kSettleMs, "what the page or key set off has arrived"); }
-
     XServer m_x;
     HttpServer m_server;
 };
-
-void TestUserRoads::roomyFrame(SkyloftRun& run) {
-    const QStringList placement{QStringLiteral("MainLeft"),   QStringLiteral("0"),
-                                QStringLiteral("MainTop"),    QStringLiteral("0"),
-                                QStringLiteral("MainWidth"),  QStringLiteral("15000"),
-                                QStringLiteral("MainHeight"), QStringLiteral("11250")};
-    for (int i = 0; i < placement.size(); i += 2)
-        run.settings(
-            {QStringLiteral("set"), QStringLiteral("Settings"), placement[i], placement[i + 1]});
-}
-
-bool TestUserRoads::enterAddress(SkyloftRun& run, const QString& text, const QString& enterKey) {
-    return run.key(QStringLiteral("alt+a ctrl+a")) && run.type(text) && run.key(enterKey);
-}
-
-QByteArray TestUserRoads::linkPage(const QString& title, const QString& href,
-                                   const QString& target) {
-    const QString targetAttribute =
-        target.isEmpty() ? QString() : QStringLiteral(" target=\"%1\"").arg(target);
-    return page(title, QStringLiteral("<a href=\"%1\"%2 style=\"position:fixed;left:0;top:0;"
-                                      "width:100%;height:100%;display:block\">%3</a>")
-                           .arg(href, targetAttribute, title));
-}
-
-QPoint TestUserRoads::onFrame(SkyloftRun& run, QPoint relative) {
-    const std::optional<XWindow> f = run.frame();
-    return f ? f->geometry.topLeft() + relative : QPoint(-1, -1);
-}
 
 void TestUserRoads::initTestCase() {
     QVERIFY2(m_x.start(), qPrintable(m_x.error()));
@@ -191,8 +136,7 @@ void TestUserRoads::debugAddressIsRefused() {
              evidence(run));
 
     QVERIFY(enterAddress(run, m_server.address(QStringLiteral("/debug-after"))));
-    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("After debug")), kLoadMs),
-             evidence(run));
+    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("After debug")), kLoadMs), evidence(run));
     QVERIFY(run.key(QStringLiteral("alt+f x")));
     QVERIFY2(run.waitForExit(kExitMs), qPrintable(run.log()));
     QVERIFY2(storedSites(run).contains(before),
@@ -368,164 +312,10 @@ void TestUserRoads::plugInAddress() {
     QVERIFY2(run.waitForWindow(QStringLiteral("Plugin"), false, kLoadMs), evidence(run));
 }
 
-// An entry of the "Web Tool" site list opens in a new window, by a
-// double-click and by its popup menu's "Open Site".
-void TestUserRoads::siteListOpensSites() {
-    const QString site = QStringLiteral("/site-entry");
-    m_server.route(site, page(QStringLiteral("Site Entry")));
-    SkyloftRun run(m_x);
-    roomyFrame(run);
-    run.settings({QStringLiteral("set"), QStringLiteral("toolbar"), QStringLiteral("count"),
-                  QStringLiteral("1")});
-    run.settings({QStringLiteral("set"), QStringLiteral("toolbar"), QStringLiteral("1"),
-                  m_server.address(site)});
-    QVERIFY2(run.start(), qPrintable(run.log()));
-    const QPoint entry = onFrame(run, FrameLayout::firstSiteEntry());
-
-    QVERIFY(run.click(entry, 1, 2));
-    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("Site Entry")), kLoadMs), evidence(run));
-    QCOMPARE(m_server.hits(site), 1);
-
-    // The new window covers the list; View > Toolbar twice brings it back.
-    QVERIFY(run.key(QStringLiteral("alt+v t")));
-    QVERIFY(run.key(QStringLiteral("alt+v t")));
-    QVERIFY(run.click(entry));
-    QVERIFY(run.click(entry, 3));
-    QVERIFY(run.key(QStringLiteral("Down Return")));
-    QVERIFY2(waitUntil([&] { return m_server.hits(site) == 2; }, kLoadMs), evidence(run));
-    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("Site Entry")), kLoadMs), evidence(run));
-    settle();
-    QCOMPARE(m_server.hits(site), 2);
-}
-
-// File > New, File > Open with a typed address, Window > Tile Horizontal,
-// Help > About closed with Enter and with Esc, all from the keyboard.
-void TestUserRoads::frameMenus() {
-    m_server.route(QStringLiteral("/menu-first"), page(QStringLiteral("Menu First")));
-    m_server.route(QStringLiteral("/menu-open"), page(QStringLiteral("Menu Open")));
-    SkyloftRun run(m_x);
-    roomyFrame(run);
-    QVERIFY2(run.start(), qPrintable(run.log()));
-    QVERIFY(enterAddress(run, m_server.address(QStringLiteral("/menu-first"))));
-    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("Menu First")), kLoadMs), evidence(run));
-
-    QVERIFY(run.key(QStringLiteral("alt+f n")));
-    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("Skyloft")), kLoadMs), evidence(run));
-
-    QVERIFY(run.key(QStringLiteral("alt+f o")));
-    QVERIFY2(run.waitForWindow(QStringLiteral("Open Page"), true, kLoadMs), evidence(run));
-    QVERIFY(run.key(QStringLiteral("ctrl+a")));
-    QVERIFY(run.type(m_server.address(QStringLiteral("/menu-open"))));
-    QVERIFY(run.key(QStringLiteral("alt+o")));
-    QVERIFY2(run.waitForWindow(QStringLiteral("Open Page"), false, kLoadMs), evidence(run));
-    QVERIFY(run.focusFrame());
-    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("Menu Open")), kLoadMs), evidence(run));
-    QCOMPARE(m_server.hits(QStringLiteral("/menu-open")), 1);
-
-    // Tiled, no child window is maximized: the frame's name stands alone.
-    QVERIFY(run.key(QStringLiteral("alt+w h")));
-    QVERIFY2(run.waitForFrameTitle(QStringLiteral("Skyloft"), kLoadMs), evidence(run));
-
-    for (const QString& closeKey : {QStringLiteral("Return"), QStringLiteral("Escape")}) {
-        QVERIFY(run.key(QStringLiteral("alt+h a")));
-        QVERIFY2(run.waitForWindow(QStringLiteral("About Skyloft"), true, kLoadMs), evidence(run));
-        QVERIFY(run.key(closeKey));
-        QVERIFY2(run.waitForWindow(QStringLiteral("About Skyloft"), false, kLoadMs), evidence(run));
-        QVERIFY(run.focusFrame());
-    }
-}
-
-// However the program is ended, File > Exit or SIGTERM, the site list and
-// the frame's placement, as the desktop last set it, are in the store.
-void TestUserRoads::exitStoresSitesAndPlacement_data() {
-    QTest::addColumn<bool>("bySignal");
-    QTest::newRow("File > Exit") << false;
-    QTest::newRow("SIGTERM") << true;
-}
-
-void TestUserRoads::exitStoresSitesAndPlacement() {
-    QFETCH(bool, bySignal);
-    const QString path = bySignal ? QStringLiteral("/exit-signal") : QStringLiteral("/exit-menu");
-    m_server.route(path, page(QStringLiteral("Exit Page")));
-    SkyloftRun run(m_x);
-    QVERIFY2(run.start(), qPrintable(run.log()));
-    QVERIFY(run.placeFrame(QRect(90, 60, 900, 600)));
-    QVERIFY(enterAddress(run, m_server.address(path)));
-    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("Exit Page")), kLoadMs), evidence(run));
-
-    if (bySignal)
-        run.sendSignal(SIGTERM);
-    else
-        QVERIFY(run.key(QStringLiteral("alt+f x")));
-    QVERIFY2(run.waitForExit(kExitMs), qPrintable(run.log()));
-
-    QVERIFY2(storedSites(run).contains(m_server.address(path)),
-             qPrintable(storedSites(run).join(QLatin1Char(' '))));
-    // 15 twips to the pixel at 96 dots per inch.
-    QCOMPARE(run.setting(QStringLiteral("Settings"), QStringLiteral("MainLeft")),
-             QStringLiteral("1350"));
-    QCOMPARE(run.setting(QStringLiteral("Settings"), QStringLiteral("MainTop")),
-             QStringLiteral("900"));
-    QCOMPARE(run.setting(QStringLiteral("Settings"), QStringLiteral("MainWidth")),
-             QStringLiteral("13500"));
-    QCOMPARE(run.setting(QStringLiteral("Settings"), QStringLiteral("MainHeight")),
-             QStringLiteral("9000"));
-}
-
-// Everything from the keyboard, from wherever the focus happens to be: Ctrl+L
-// and an address, Alt+Left and F5 straight from the address box, Ctrl+Tab
-// to the site list and Return on its entry, Ctrl+Q; the store then holds
-// the list.
-void TestUserRoads::keyboardOnly() {
-    const QString site = QStringLiteral("/keys-site");
-    m_server.route(site, page(QStringLiteral("Keys Site")));
-    m_server.route(QStringLiteral("/keys-a"), page(QStringLiteral("Keys A")));
-    m_server.route(QStringLiteral("/keys-b"), page(QStringLiteral("Keys B")));
-    SkyloftRun run(m_x);
-    roomyFrame(run);
-    run.settings({QStringLiteral("set"), QStringLiteral("toolbar"), QStringLiteral("count"),
-                  QStringLiteral("1")});
-    run.settings({QStringLiteral("set"), QStringLiteral("toolbar"), QStringLiteral("1"),
-                  m_server.address(site)});
-    QVERIFY2(run.start(), qPrintable(run.log()));
-
-    for (const char* path : {"/keys-a", "/keys-b"}) {
-        QVERIFY(run.key(QStringLiteral("ctrl+l")));
-        QVERIFY(run.type(m_server.address(QLatin1String(path))));
-        QVERIFY(run.key(QStringLiteral("Return")));
-        const QString title = path[6] == 'a' ? QStringLiteral("Keys A") : QStringLiteral("Keys B");
-        QVERIFY2(run.waitForFrameTitle(inFrame(title), kLoadMs), evidence(run));
-    }
-    // The focus is still in the address box.
-    QVERIFY(run.key(QStringLiteral("alt+Left")));
-    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("Keys A")), kLoadMs), evidence(run));
-    const int before = m_server.hits(QStringLiteral("/keys-a"));
-    QVERIFY(run.key(QStringLiteral("F5")));
-    const auto refetched = [&] { return m_server.hits(QStringLiteral("/keys-a")) > before; };
-    QVERIFY2(waitUntil(refetched, kLoadMs), evidence(run));
-    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("Keys A")), kLoadMs), evidence(run));
-
-    // The list comes after the first browser window; Home is its first entry.
-    QVERIFY(run.key(QStringLiteral("ctrl+Tab")));
-    settle();
-    QVERIFY(run.key(QStringLiteral("Home Return")));
-    QVERIFY2(waitUntil([&] { return m_server.hits(site) == 1; }, kLoadMs), evidence(run));
-    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("Keys Site")), kLoadMs), evidence(run));
-
-    QVERIFY(run.key(QStringLiteral("ctrl+q")));
-    QVERIFY2(run.waitForExit(kExitMs), qPrintable(run.log()));
-    const QStringList stored = storedSites(run);
-    QVERIFY2(stored.contains(m_server.address(site)) &&
-                 stored.contains(m_server.address(QStringLiteral("/keys-a"))),
-             qPrintable(stored.join(QLatin1Char(' '))));
-}
-
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     TestUserRoads test;
-    InstanceRoads instances;
-    const int status = QTest::qExec(&test, argc, argv);
-    return status | QTest::qExec(&instances, argc, argv);
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "tst_userroads.moc"

@@ -1,9 +1,19 @@
-#include "userroads/InstanceRoads.h"
+// The roads of one running Skyloft, end to end, the way tst_userroads
+// drives the built program on its own X server: starts from the command
+// line and from the desktop (xdg-open with Skyloft as the default browser)
+// while one runs, at the same moment, after a killed run, and what the
+// store keeps when only the one Skyloft ends.
 
+#include "HttpServer.h"
 #include "WaitUntil.h"
+#include "userroads/RoadTools.h"
+#include "userroads/SkyloftRun.h"
+#include "userroads/XServer.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QObject>
 #include <QTest>
 
 #include <csignal>
@@ -13,10 +23,6 @@ namespace {
 constexpr int kLoadMs = 60000;
 constexpr int kExitMs = 30000;
 constexpr int kHandOverMs = 30000;
-
-QByteArray page(const QString& title) {
-    return QStringLiteral("<!DOCTYPE html><title>%1</title><p>%1").arg(title).toUtf8();
-}
 
 bool endsWithin(QProcess& process, int timeoutMs) {
     return waitUntil([&] { return process.state() == QProcess::NotRunning; }, timeoutMs);
@@ -34,6 +40,29 @@ QString desktopEntry(const QString& key) {
 }
 
 } // namespace
+
+class InstanceRoads : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void laterStartHandsOver();
+    void simultaneousStarts();
+    void killedRunBlocksNothing();
+    void handOversAndOneExitKeepEverySite();
+    void defaultBrowser();
+
+private:
+    // Runs a later start to its end; returns its exit status (-1: it did
+    // not end in time).
+    int laterStart(SkyloftRun& run, const QStringList& arguments,
+                   const QHash<QString, QString>& environment = {});
+
+    XServer m_x;
+    HttpServer m_server;
+};
 
 void InstanceRoads::initTestCase() {
     QVERIFY2(m_x.start(), qPrintable(m_x.error()));
@@ -266,3 +295,11 @@ void InstanceRoads::defaultBrowser() {
     QVERIFY(waitUntil([&] { return ::kill(pid_t(pid), 0) != 0; }, kExitMs));
     endsWithin(*cold, kExitMs);
 }
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    InstanceRoads test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_userroads_instances.moc"

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "userroads/RunProfile.h"
+
 #include <QHash>
-#include <QImage>
 #include <QList>
 #include <QPoint>
 #include <QProcess>
@@ -9,41 +10,12 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
-// A private X server (Xvfb) on a display number it picks itself, with no
-// window manager: windows have no title bars, and nothing but the program
-// and the input the test sends happens on it. Its screen is kept in a file
-// in X window dump format, which is how the test takes screenshots.
-class XServer {
-public:
-    XServer() = default;
-    ~XServer();
-    XServer(const XServer&) = delete;
-    XServer& operator=(const XServer&) = delete;
-
-    // Starts the server and waits until it accepts clients; on failure the
-    // reason is in error().
-    bool start();
-    void stop();
-
-    QString display() const { return m_display; }
-    QString error() const { return m_error; }
-    QSize screenSize() const { return {1280, 1024}; }
-
-    // What the screen shows now.
-    QImage screenshot() const;
-
-private:
-    std::unique_ptr<QProcess> m_process;
-    QTemporaryDir m_screenDir;
-    QString m_display;
-    QString m_error;
-};
+class XServer;
 
 // One top-level X window as the desktop sees it.
 struct XWindow {
@@ -63,12 +35,16 @@ public:
     SkyloftRun(const SkyloftRun&) = delete;
     SkyloftRun& operator=(const SkyloftRun&) = delete;
 
-    QString profilePath(const QString& relative) const { return m_profile.filePath(relative); }
+    QString profilePath(const QString& relative) const { return m_profile.path(relative); }
 
     // skyloft-settings with this profile; returns its exit code (-1 if it
     // did not run) and what it printed.
-    int settings(const QStringList& arguments, QString* output = nullptr);
-    QString setting(const QString& section, const QString& key);
+    int settings(const QStringList& arguments, QString* output = nullptr) {
+        return m_profile.settings(arguments, output);
+    }
+    QString setting(const QString& section, const QString& key) {
+        return m_profile.setting(section, key);
+    }
 
     // Starts skyloft and waits until its frame is on the screen and has
     // finished loading its first page, then gives the frame the focus
@@ -94,8 +70,8 @@ public:
     int exitCode() const;
     QByteArray standardOutput();
     QByteArray standardError();
-    bool storeExists() const;
-    QProcessEnvironment environment() const { return profileEnvironment(); }
+    bool storeExists() const { return m_profile.storeExists(); }
+    QProcessEnvironment environment() const { return m_profile.environment(); }
     // Why start() failed, then everything skyloft wrote to its standard
     // output and error so far.
     QString log() const;
@@ -147,13 +123,18 @@ public:
     QString saveScreenshot(const QString& name) const;
 
 private:
-    QProcessEnvironment profileEnvironment() const;
+    // Runs a short command against this X server to its end.
+    bool onDisplay(const QString& program, const QStringList& arguments, QString* output = nullptr);
     bool xdotool(const QStringList& arguments, QString* output = nullptr);
+    // The visible windows of the watched process; none once it has ended.
+    QStringList visibleWindowIds();
+    // The visible windows on the display named like a frame.
+    QStringList frameIdsOnDisplay();
     bool input(const QStringList& arguments);
     void kill();
 
     const XServer& m_x;
-    QTemporaryDir m_profile;
+    RunProfile m_profile;
     qint64 watchedPid() const;
 
     std::unique_ptr<QProcess> m_process;
@@ -162,35 +143,3 @@ private:
     QByteArray m_err;
     QString m_problem;
 };
-
-// Whether the screen shows this text in the program's usual font, black
-// or nearly so: the text is drawn here in the same font and sought as a
-// shape of dark pixels, a few pixels of difference in the edges allowed.
-bool screenShowsText(const QImage& screen, const QString& text);
-
-// The frame's layout as the program builds it on this desktop, worked out
-// from the same widgets and metrics, for the few things only a mouse can
-// reach: the toolbar buttons, the site list's first entry. Points are
-// relative to the frame's top-left corner.
-namespace FrameLayout {
-// Centre of the toolbar button with this caption in the maximized browser
-// window.
-QPoint toolbarButton(const QString& caption);
-// A point on the page area of the maximized browser window.
-QPoint pageArea(const QSize& frameSize);
-// A point on the frame's status bar, away from everything that acts on a
-// click.
-QPoint statusBar(const QSize& frameSize);
-// Centre of the first entry of the site list window where it first appears.
-QPoint firstSiteEntry();
-// Lets go of the widgets these are worked out from; call before the
-// application object goes.
-void release();
-} // namespace FrameLayout
-
-// The frame's window name while a child window with this caption is active.
-QString inFrame(const QString& caption);
-
-// The texts of the site list as skyloft-settings lists them after a run:
-// section, key and value a line, the entries under the keys 1, 2, ...
-QStringList storedSites(SkyloftRun& run);
