@@ -9,6 +9,7 @@
 //   bench_handover [runs]     (default 9 runs of each)
 
 #include "BenchTools.h"
+#include "ProcessTree.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

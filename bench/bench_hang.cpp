@@ -7,6 +7,7 @@
 //   bench_hang --skyloft RESULTS [--share]          one run of the program
 
 #include "BenchTools.h"
+#include "ProcessTree.h"
 
 #include "browser/BrowserEngine.h"
 #include "shell/AppRoot.h"
@@ -22,7 +23,6 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -110,14 +110,7 @@ int runProgram(char* argv[], const QString& results, bool share) {
     hooks.started = [results](frmMain* frame, AppRoot& root) {
         QTimer::singleShot(0, frame, [frame, &root, results] { scenario(frame, root, results); });
     };
-    // Sharing: the engine's switch before the program's own.
-    std::vector<char*> args{argv[0]};
-    QByteArray separator("--webEngineArgs"), perSite("--process-per-site");
-    if (share) {
-        args.push_back(separator.data());
-        args.push_back(perSite.data());
-    }
-    return runSkyloft(int(args.size()), args.data(), hooks);
+    return BenchTools::runSkyloftAlone(argv[0], hooks, share);
 }
 
 QString figure(const QList<double>& values) {

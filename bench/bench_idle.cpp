@@ -20,6 +20,7 @@
 //                              program (an older one) may stand in for it
 
 #include "BenchTools.h"
+#include "ProcessTree.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -23,6 +23,7 @@
 //                                       window per address
 
 #include "BenchTools.h"
+#include "ProcessTree.h"
 
 #include "browser/BrowserEngine.h"
 #include "shell/AppRoot.h"
@@ -37,7 +38,6 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -65,14 +65,7 @@ int startSkyloft(char* argv[], const QStringList& addresses, bool engineSwitches
                              });
         }
     };
-    // Sharing: the engine's switch before the program's own.
-    std::vector<char*> args{argv[0]};
-    QByteArray separator("--webEngineArgs"), perSite("--process-per-site");
-    if (share) {
-        args.push_back(separator.data());
-        args.push_back(perSite.data());
-    }
-    return runSkyloft(int(args.size()), args.data(), hooks);
+    return BenchTools::runSkyloftAlone(argv[0], hooks, share);
 }
 
 struct Figures {

@@ -20,6 +20,7 @@
 //   bench_startup --stage-run       one start-up, step by step
 
 #include "BenchTools.h"
+#include "ProcessTree.h"
 
 #include "browser/BrowserEngine.h"
 #include "browser/frmBrowser.h"
@@ -91,7 +92,7 @@ void printStages(const QList<QPair<QByteArray, double>>& marks, AppRoot& root) {
 // The program's start-up (runSkyloft, as main() runs it), until the first
 // window's page has loaded. With `stages`, the time at the end of each step
 // is printed, then the site list's cost when it is made again alone.
-int startSkyloft(int argc, char* argv[], bool stages) {
+int startSkyloft(char* program, bool stages) {
     QList<QPair<QByteArray, double>> marks{{"process to main", sinceProcessStart()}};
     StartupHooks hooks;
     if (stages)
@@ -112,8 +113,7 @@ int startSkyloft(int argc, char* argv[], bool stages) {
         if (!watching)
             QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(2); });
     };
-    // The driver's own switches are not the program's arguments.
-    return runSkyloft(argc > 0 ? 1 : 0, argv, hooks);
+    return BenchTools::runSkyloftAlone(program, hooks);
 }
 
 int stages(const QStringList& args) {
@@ -156,9 +156,9 @@ int stages(const QStringList& args) {
 
 int main(int argc, char* argv[]) {
     if (argc > 1 && qstrcmp(argv[1], "--skyloft") == 0)
-        return startSkyloft(argc, argv, false);
+        return startSkyloft(argv[0], false);
     if (argc > 1 && qstrcmp(argv[1], "--stage-run") == 0)
-        return startSkyloft(argc, argv, true);
+        return startSkyloft(argv[0], true);
 
     QCoreApplication app(argc, argv);
     if (app.arguments().value(1) == QLatin1String("--stages"))

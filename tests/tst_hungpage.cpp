@@ -9,6 +9,7 @@
 #include "browser/NotRespondingBar.h"
 #include "browser/frmBrowser.h"
 #include "engine/WebEngine.h"
+#include "engine/WebEngineHangWatch.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -30,9 +31,11 @@ private:
     // window is closed.
     static constexpr int kRecoveryTimeout = 10000;
     // A question the hang watch would ask a quiet page: asked within its
-    // one-second round, the notice comes after four seconds unanswered,
-    // and one more round for the notice to show.
-    static constexpr int kUnansweredQuestionMs = 1000 + 4000 + 1000;
+    // round, the notice comes after the watch's time unanswered, and one
+    // more round for the notice to show.
+    static constexpr int kUnansweredQuestionMs = WebEngineHangWatch::kAskEveryMs +
+                                                 WebEngineHangWatch::kNoAnswerMs +
+                                                 WebEngineHangWatch::kAskEveryMs;
 
     static WebEngine* engineOf(frmBrowser* window) {
         return qobject_cast<WebEngine*>(BrowserWindowProbe(window).engine());

@@ -8,19 +8,6 @@
 #include <signal.h>
 #endif
 
-namespace {
-
-constexpr int kAskEveryMs = 1000;
-// How long a page may go without answering before the user is told: long
-// enough for a heavy page's own work, short enough to be told before
-// giving up.
-constexpr qint64 kNoAnswerMs = 4000;
-// How long after the user's press the page is still asked: what the press
-// set off may take a moment to start.
-constexpr qint64 kWatchAfterInputMs = 5000;
-
-} // namespace
-
 WebEngineHangWatch::WebEngineHangWatch(QWebEnginePage* page, std::function<bool()> busy,
                                        QObject* parent)
     : QObject(parent), m_page(page), m_busy(std::move(busy)) {

@@ -19,6 +19,16 @@ class QWebEnginePage;
 class WebEngineHangWatch : public QObject {
     Q_OBJECT
 public:
+    // One question a round, while the page is watched.
+    static constexpr int kAskEveryMs = 1000;
+    // How long a page may go without answering before the user is told:
+    // long enough for a heavy page's own work, short enough to be told
+    // before giving up.
+    static constexpr int kNoAnswerMs = 4000;
+    // How long after the user's press the page is still asked: what the
+    // press set off may take a moment to start.
+    static constexpr int kWatchAfterInputMs = 5000;
+
     // `busy` tells whether the page's window is waiting for a load.
     WebEngineHangWatch(QWebEnginePage* page, std::function<bool()> busy, QObject* parent);
 

@@ -152,7 +152,7 @@ private:
         for (int i = 0; i < 3; ++i)
             if (texts[i] != texts[i + 3].toCaseFolded())
                 return std::nullopt;
-        return DamagedRow{texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6]};
+        return DamagedRow{{texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]}, texts[6]};
     }
 
     QString decode(const QByteArray& bytes) const {

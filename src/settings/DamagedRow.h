@@ -1,16 +1,13 @@
 #pragma once
 
+#include "settings/SettingsPlace.h"
+
 #include <QString>
 
-// One row of a damaged store as the store keeps it: folded names, the names
-// as given, and the value. Its own header, so that the two readers of a
+// One row of a damaged store as the store keeps it: where the value was
+// stored, and the value. Its own header, so that the two readers of a
 // damaged file share it without including each other.
 struct DamagedRow {
-    QString app;
-    QString section;
-    QString key;
-    QString appName;
-    QString sectionName;
-    QString keyName;
+    SettingsPlace place;
     QString value;
 };

@@ -42,8 +42,8 @@ bool isStoreRow(const QSqlQuery& q) {
 }
 
 DamagedStoreReader::Row rowOf(const QSqlQuery& q) {
-    return {q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-            q.value(4).toString(), q.value(5).toString(), q.value(6).toString(),
+    return {{q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+             q.value(4).toString(), q.value(5).toString(), q.value(6).toString()},
             q.value(7).toString()};
 }
 
@@ -147,14 +147,18 @@ private:
 // What the tree gives is the file's last word; the pages add what no page
 // of the tree leads to any more.
 QList<DamagedStoreReader::Row> DamagedStoreReader::readAll(const QString& path) {
+    const auto foldedNames = [](const Row& row) {
+        return QStringList{row.place.app, row.place.section, row.place.key};
+    };
     QList<Row> rows = Reader(path).readAll();
     QSet<QStringList> known;
     for (const Row& row : std::as_const(rows))
-        known.insert({row.app, row.section, row.key});
+        known.insert(foldedNames(row));
     for (Row& row : DamagedPages::readRows(path)) {
-        if (known.contains({row.app, row.section, row.key}))
+        const QStringList names = foldedNames(row);
+        if (known.contains(names))
             continue;
-        known.insert({row.app, row.section, row.key});
+        known.insert(names);
         rows.append(std::move(row));
     }
     return rows;

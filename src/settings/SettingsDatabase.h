@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/SettingsPlace.h"
 #include "settings/SettingsProblem.h"
 
 #include <QList>
@@ -10,17 +11,6 @@
 #include <functional>
 #include <optional>
 #include <utility>
-
-// Where one value is stored: the names the rows are found by (case-folded)
-// and the same names as the caller spelt them.
-struct SettingsPlace {
-    QString app;
-    QString section;
-    QString key;
-    QString appName;
-    QString sectionName;
-    QString keyName;
-};
 
 // The one SQLite file that holds the settings. Reading opens it read-only and
 // creates nothing; the first write opens it for writing, creating the folder

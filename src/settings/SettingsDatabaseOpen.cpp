@@ -245,8 +245,7 @@ int SettingsDatabase::copyRows(const QString& damaged) {
     if (rows.isEmpty() || !begin())
         return 0;
     for (const DamagedStoreReader::Row& row : rows) {
-        if (!writeRow({row.app, row.section, row.key, row.appName, row.sectionName, row.keyName},
-                      row.value)) {
+        if (!writeRow(row.place, row.value)) {
             rollback();
             return 0;
         }
