@@ -67,6 +67,13 @@ get_filename_component(qt_plugins "${qt_core_file}" DIRECTORY)
 set(qt_plugins "${qt_plugins}/qt6/plugins")
 skyloft_package_of(name "${qt_plugins}/sqldrivers/libqsqlite.so" libqt6sql6-sqlite)
 string(APPEND qt_depends "${name} (>= ${qt_min})")
+# The toolbar pictures and the window icon are SVG drawings, which QIcon
+# draws through Qt SVG's icon engine plug-in: part of the library's package
+# on Debian 12, a package of its own from Debian 13 on.
+skyloft_package_of(name "${qt_plugins}/iconengines/libqsvgicon.so" libqt6svg6)
+if(NOT qt_depends MATCHES "(^|, )${name} ")
+  string(APPEND qt_depends ", ${name} (>= ${qt_min})")
+endif()
 set(media_depends ", gstreamer1.0-plugins-base, gstreamer1.0-plugins-good")
 set(media_recommends ", gstreamer1.0-libav")
 if(Qt6_VERSION VERSION_GREATER_EQUAL 6.5 AND EXISTS "${qt_plugins}/multimedia/libffmpegmediaplugin.so")

@@ -16,11 +16,22 @@ skyloft_install_missing() {
   for p in "${PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
+  # From Debian 13 on, Qt SVG's icon and image plug-ins are a package of
+  # their own; without them no toolbar picture or window icon shows. Debian
+  # 12 has them in the library and no such package.
+  if ! dpkg-query -W -f='${Status}' qt6-svg-plugins 2>/dev/null | grep -q 'install ok installed' &&
+    apt-cache show qt6-svg-plugins >/dev/null 2>&1; then
+    missing+=(qt6-svg-plugins)
+  fi
   [ ${#missing[@]} -eq 0 ] && return 0
   if [ "$(id -u)" -eq 0 ]; then
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # A fresh machine's package lists arrive only with the update above.
+    if apt-cache show qt6-svg-plugins >/dev/null 2>&1; then
+      apt-get install -y -qq --no-install-recommends qt6-svg-plugins
+    fi
   else
     echo "Missing packages. Install them with:" >&2
     echo "  sudo apt-get install ${missing[*]}" >&2
