@@ -16,6 +16,7 @@
 #include "sitelist/toolbar.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAccessible>
 #include <QComboBox>
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QWebEngineView>
@@ -38,9 +40,19 @@ QString accessibleName(QWidget* widget) {
     return iface ? iface->text(QAccessible::Name) : QString();
 }
 
+// A list's or page's own scroll bar: screen readers announce it by its role
+// and direction as the scroll bar of what holds it, as every desktop's are.
+bool ownScrollBar(const QWidget* widget) {
+    const QWidget* container = widget->parentWidget();
+    return qobject_cast<const QScrollBar*>(widget) && container &&
+           qobject_cast<const QAbstractScrollArea*>(container->parentWidget());
+}
+
 // What a screen reader would stop at: what takes the focus, and what tells
 // something without taking it (pictures, bars, sliders, panels).
 bool reachable(const QWidget* widget) {
+    if (ownScrollBar(widget))
+        return false;
     const auto* label = qobject_cast<const QLabel*>(widget);
     return widget->focusPolicy() != Qt::NoFocus || (label && !label->pixmap().isNull()) ||
            (label && label->frameShape() != QFrame::NoFrame) ||
@@ -153,7 +165,8 @@ private slots:
         }
         QVERIFY(shown);
         QVERIFY(QTest::qWaitForWindowExposed(shown));
-        QCOMPARE(unnamed(shown), QStringList());
+        const QStringList nameless = unnamed(shown);
+        QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(QLatin1String(", "))));
     }
 
     void namesAndRoles_data() {
@@ -235,7 +248,8 @@ private slots:
         QVERIFY(window);
         QVERIFY(shownActivity(window));
         QCOMPARE(shownActivity(window)->text(QAccessible::Description), QStringLiteral("done"));
-        QStringList heard;
+        // The load may begin while the address is still being typed.
+        QStringList heard{QStringLiteral("done")};
         typeAddress(window, address(QStringLiteral("/slow")));
         const bool loaded = waitUntil(
             [&] {
@@ -249,7 +263,8 @@ private slots:
             },
             loadTimeout);
         QVERIFY(loaded);
-        QCOMPARE(heard, (QStringList{"done", "loading", "done"}));
+        QVERIFY2(heard == (QStringList{"done", "loading", "done"}),
+                 qPrintable(heard.join(QLatin1String(" -> "))));
     }
 
     // The pointer over a link shows where it goes at the page's bottom-left
