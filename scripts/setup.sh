@@ -7,6 +7,7 @@ PACKAGES=(
   qt6-l10n-tools qt6-translations-l10n libqt6sql6-sqlite
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav
   xvfb xauth xdotool x11-utils xdg-utils
+  sway wtype grim qt6-wayland
   desktop-file-utils appstream
   vorbis-tools
 )

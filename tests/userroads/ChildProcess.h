@@ -4,8 +4,9 @@
 
 class QProcess;
 
-// How the roads run the programs they start: the X server, skyloft and
-// skyloft-settings, xdotool and xprop.
+// How the roads run the programs they start: the X server or the Wayland
+// compositor, skyloft and skyloft-settings, and the tools that drive and
+// read the desktop (xdotool, xprop, wtype, swaymsg, grim).
 namespace ChildProcess {
 
 // A start, or a short command to its end, on a loaded machine.

@@ -1,7 +1,7 @@
 #include "userroads/RunProfile.h"
 
 #include "userroads/ChildProcess.h"
-#include "userroads/XServer.h"
+#include "userroads/Desktop.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-RunProfile::RunProfile(const XServer& x) : m_x(x) {
+RunProfile::RunProfile(const Desktop& desktop) : m_desktop(desktop) {
     for (const char* folder : {"config", "data", "cache", "runtime"})
         QDir().mkpath(m_dir.filePath(QLatin1String(folder)));
     QFile::setPermissions(m_dir.filePath(QStringLiteral("runtime")),
@@ -23,15 +23,11 @@ QProcessEnvironment RunProfile::environment() const {
     env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("data")));
     env.insert(QStringLiteral("XDG_CACHE_HOME"), m_dir.filePath(QStringLiteral("cache")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.filePath(QStringLiteral("runtime")));
-    env.insert(QStringLiteral("DISPLAY"), m_x.display());
-    // The tests around this one run offscreen; this program must be on
-    // the X server like any desktop program.
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.remove(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
     env.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
     env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     env.remove(QStringLiteral("SESSION_MANAGER"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    m_desktop.admit(env);
     // Chromium refuses its sandbox to root; as anyone else it stays on.
     if (::geteuid() == 0)
         env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));

@@ -5,14 +5,14 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-class XServer;
+class Desktop;
 
-// A throw-away user for the program on an XServer: HOME and the XDG folders
+// A throw-away user for the program on a Desktop: HOME and the XDG folders
 // in a temporary folder, and the environment every program of the run gets
 // there, with nothing of the test's own session in it.
 class RunProfile {
 public:
-    explicit RunProfile(const XServer& x);
+    explicit RunProfile(const Desktop& desktop);
 
     QString path(const QString& relative) const { return m_dir.filePath(relative); }
     QProcessEnvironment environment() const;
@@ -24,6 +24,6 @@ public:
     bool storeExists() const;
 
 private:
-    const XServer& m_x;
+    const Desktop& m_desktop;
     QTemporaryDir m_dir;
 };

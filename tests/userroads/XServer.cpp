@@ -52,6 +52,14 @@ bool XServer::start() {
     return true;
 }
 
+void XServer::admit(QProcessEnvironment& env) const {
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    // The tests around this one run offscreen; this program must be on
+    // the X server like any desktop program.
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+}
+
 void XServer::stop() {
     if (!m_process)
         return;

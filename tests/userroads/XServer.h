@@ -1,5 +1,7 @@
 #pragma once
 
+#include "userroads/Desktop.h"
+
 #include <QImage>
 #include <QProcess>
 #include <QSize>
@@ -12,10 +14,10 @@
 // window manager: windows have no title bars, and nothing but the program
 // and the input the test sends happens on it. Its screen is kept in a file
 // in X window dump format, which is how the test takes screenshots.
-class XServer {
+class XServer : public Desktop {
 public:
     XServer() = default;
-    ~XServer();
+    ~XServer() override;
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
 
@@ -27,6 +29,7 @@ public:
     QString display() const { return m_display; }
     QString error() const { return m_error; }
     QSize screenSize() const { return {1280, 1024}; }
+    void admit(QProcessEnvironment& env) const override;
 
     // What the screen shows now.
     QImage screenshot() const;
