@@ -171,7 +171,9 @@ bool WaylandServer::plugInKeyboard() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     admit(env);
     m_keyboard->setProcessEnvironment(env);
-    m_keyboard->start(QStringLiteral("wtype"), {QStringLiteral("-s"), QStringLiteral("86400000")});
+    // Its pause is counted in microseconds in 32 bits: half an hour, longer
+    // than any suite may run, and no more.
+    m_keyboard->start(QStringLiteral("wtype"), {QStringLiteral("-s"), QStringLiteral("2000000")});
     return m_keyboard->waitForStarted(kShortCommandMs) &&
            waitUntil([this] { return m_keyboard->state() == QProcess::Running && hasKeyboard(); },
                      kStartMs);
@@ -252,6 +254,10 @@ bool WaylandServer::tool(const QString& program, const QStringList& arguments, Q
 }
 
 bool WaylandServer::input(const QStringList& arguments) {
+    if (!m_keyboard || m_keyboard->state() != QProcess::Running) {
+        qWarning("the compositor's keyboard is unplugged: no key reaches the window");
+        return false;
+    }
     const bool sent = tool(QStringLiteral("wtype"), arguments);
     QTest::qWait(kUserPauseMs);
     return sent;
