@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QColor>
-#include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QProcess>
@@ -83,6 +82,14 @@ bool endedWell(const QProcess& process) {
 }
 
 } // namespace
+
+// QVERIFY2 works its message out even when the check holds; a screenshot
+// and the compositor's tree are dear, so they are taken on failure only.
+#define VERIFY_SEEN(statement, evidence)                                                           \
+    do {                                                                                           \
+        if (!(statement))                                                                          \
+            QFAIL((QByteArray("'" #statement "' returned FALSE. ") + (evidence)).constData());     \
+    } while (false)
 
 class WaylandRoads : public QObject {
     Q_OBJECT
@@ -244,21 +251,21 @@ void WaylandRoads::typedAddressLoads() {
         QCOMPARE(m_server.hits(c.path), 0);
         QVERIFY(m_wayland.key(c.enterKey));
         QStringList seen;
-        QVERIFY2(waitForFrameTitle(*run, inFrame(c.title), &seen), evidence(*run, seen));
+        VERIFY_SEEN(waitForFrameTitle(*run, inFrame(c.title), &seen), evidence(*run, seen));
         QCOMPARE(m_server.hits(c.path), 1);
         // The page fills the browser window's page area: well over a
         // quarter of the frame.
         const QRect area = frameOf(*run).value_or(WaylandWindow{}).rect;
         const int least = area.width() * area.height() / 4;
-        QVERIFY2(waitUntil([&] { return pixelsOf(m_wayland.screenshot(), area, c.colour) > least; },
-                           kLoadMs),
-                 evidence(*run, seen));
+        const bool pageOnScreen = waitUntil(
+            [&] { return pixelsOf(m_wayland.screenshot(), area, c.colour) > least; }, kLoadMs);
+        VERIFY_SEEN(pageOnScreen, evidence(*run, seen));
     }
 
     QVERIFY(m_wayland.chord(QStringLiteral("alt"), QStringLiteral("f")));
     QVERIFY(m_wayland.key(QStringLiteral("x")));
-    QVERIFY2(endsWithin(*run, kExitMs), evidence(*run));
-    QVERIFY2(endedWell(*run), evidence(*run));
+    VERIFY_SEEN(endsWithin(*run, kExitMs), evidence(*run));
+    VERIFY_SEEN(endedWell(*run), evidence(*run));
 }
 
 // A running Skyloft, then `skyloft URL` for the same user: the later start
@@ -274,19 +281,20 @@ void WaylandRoads::laterStartHandsOver() {
     std::unique_ptr<QProcess> later =
         skyloft(profile, {m_server.address(QStringLiteral("/handed"))});
     QVERIFY(later);
-    QVERIFY2(endsWithin(*later, kHandOverMs), evidence(*later));
-    QVERIFY2(endedWell(*later), evidence(*later));
-    QVERIFY2(waitUntil([&] { return m_server.hits(QStringLiteral("/handed")) == 1; }, kLoadMs),
-             evidence(*run));
+    VERIFY_SEEN(endsWithin(*later, kHandOverMs), evidence(*later));
+    VERIFY_SEEN(endedWell(*later), evidence(*later));
+    const bool runningFrameAskedForPage =
+        waitUntil([&] { return m_server.hits(QStringLiteral("/handed")) == 1; }, kLoadMs);
+    VERIFY_SEEN(runningFrameAskedForPage, evidence(*run));
     QStringList seen;
-    QVERIFY2(waitForFrameTitle(*run, inFrame(QStringLiteral("Handed")), &seen),
-             evidence(*run, seen));
+    VERIFY_SEEN(waitForFrameTitle(*run, inFrame(QStringLiteral("Handed")), &seen),
+                evidence(*run, seen));
     QCOMPARE(run->state(), QProcess::Running);
     QCOMPARE(frames().size(), 1);
 
     ::kill(pid_t(run->processId()), SIGTERM);
-    QVERIFY2(endsWithin(*run, kExitMs), evidence(*run));
-    QVERIFY2(endedWell(*run), evidence(*run));
+    VERIFY_SEEN(endsWithin(*run, kExitMs), evidence(*run));
+    VERIFY_SEEN(endedWell(*run), evidence(*run));
 }
 
 int main(int argc, char* argv[]) {
