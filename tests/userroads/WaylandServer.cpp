@@ -258,7 +258,12 @@ bool WaylandServer::input(const QStringList& arguments) {
         qWarning("the compositor's keyboard is unplugged: no key reaches the window");
         return false;
     }
-    const bool sent = tool(QStringLiteral("wtype"), arguments);
+    // Each wtype is one more keyboard plugged in: the compositor gives the
+    // window its focus anew with that keyboard's map before any key of it,
+    // and a person does not type in the same instant either.
+    const bool sent =
+        tool(QStringLiteral("wtype"),
+             QStringList{QStringLiteral("-s"), QString::number(kUserPauseMs)} + arguments);
     QTest::qWait(kUserPauseMs);
     return sent;
 }
