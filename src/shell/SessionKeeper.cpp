@@ -103,11 +103,10 @@ bool SessionKeeper::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::WindowStateChange:
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(watched)) {
-            if (!sub->isMaximized() && !sub->isMinimized() && sub->isVisible())
-                m_normalPlaces.insert(sub, sub->geometry());
+        // The place itself is read when the state is written: while a
+        // window is being maximized, it is moved before it says so.
+        if (qobject_cast<QMdiSubWindow*>(watched))
             scheduleWrite();
-        }
         break;
     default:
         break;
@@ -123,6 +122,9 @@ void SessionKeeper::scheduleWrite() {
 }
 
 void SessionKeeper::writeNow(bool running) {
+    for (QMdiSubWindow* sub : m_frame.mdiArea()->subWindowList())
+        if (sub->windowState() == Qt::WindowNoState && sub->isVisible())
+            m_normalPlaces.insert(sub, sub->geometry());
     snapshot().write(m_root.settings(), running);
 }
 
@@ -205,23 +207,17 @@ frmBrowser* SessionKeeper::open(const KeptWindow& kept) {
     auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
     if (!sub)
         return window;
-    switch (kept.show) {
-    case KeptWindow::Show::Maximized:
-        if (kept.place.isValid())
-            m_normalPlaces.insert(sub, kept.place);
-        sub->showMaximized();
-        break;
-    case KeptWindow::Show::Minimized:
-        if (kept.place.isValid())
-            m_normalPlaces.insert(sub, kept.place);
-        sub->showMinimized();
-        break;
-    case KeptWindow::Show::Normal:
-        sub->showNormal();
-        if (kept.place.isValid())
-            sub->setGeometry(kept.place);
-        break;
+    // In its place first, so that a maximized or minimized window goes
+    // back there when the user restores it.
+    sub->showNormal();
+    if (kept.place.isValid()) {
+        sub->setGeometry(kept.place);
+        m_normalPlaces.insert(sub, kept.place);
     }
+    if (kept.show == KeptWindow::Show::Maximized)
+        sub->showMaximized();
+    else if (kept.show == KeptWindow::Show::Minimized)
+        sub->showMinimized();
     return window;
 }
 
