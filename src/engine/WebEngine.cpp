@@ -181,8 +181,16 @@ bool WebEngine::restoreHistory(const QByteArray& state) {
     QDataStream in(state);
     request();
     in >> *m_page->history();
-    if (in.status() == QDataStream::Ok && m_page->history()->count() > 0)
+    // Noise can read as entries of blank pages; a kept page is always one
+    // from the web or a file, and a history that shows none is no history:
+    // its entries must not stay behind the next page.
+    QWebEngineHistory* history = m_page->history();
+    const QString scheme = history->currentItem().url().scheme();
+    if (in.status() == QDataStream::Ok && history->count() > 0 &&
+        (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+         scheme == QLatin1String("file")))
         return true;
+    history->clear();
     // Nothing was loaded, so no load will end.
     if (m_phase == Phase::Requested) {
         m_watchdog->stop();
