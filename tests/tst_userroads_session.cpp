@@ -169,8 +169,9 @@ void SessionRoads::crashOffersAndRestores() {
              qPrintable(layout(after) + QStringLiteral("\nexpected\n") + layout(before)));
 
     // P comes back at P2 with P1 behind it. The Window menu lists the
-    // start's own window first.
-    QVERIFY(run.activateWindow(2));
+    // windows as they were made: the start's own, the active one restored
+    // first, then the others from the bottom of the stack.
+    QVERIFY(run.activateWindow(3));
     QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("P2")), kLoadMs), evidence(run));
     QVERIFY(run.key(QStringLiteral("alt+Left")));
     QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("P1")), kLoadMs), evidence(run));

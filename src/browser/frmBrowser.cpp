@@ -201,6 +201,9 @@ void frmBrowser::showModeless() {
 void frmBrowser::showKept(const QString& caption) {
     m_loaded = true;
     m_keptUnstarted = true;
+    // An engine's view that is shown sets up its page, which costs as much
+    // as a small load: twenty of them would hold up the one the user sees.
+    brwWebBrowser->hide();
     setCaption(caption);
     cboAddress->setEditText(StartingAddress);
     showModeless();
@@ -210,6 +213,7 @@ bool frmBrowser::startKept(const QByteArray& history) {
     if (!m_keptUnstarted)
         return false;
     m_keptUnstarted = false;
+    brwWebBrowser->show();
     m_keptHistory = history;
     m_historyRestored = false;
     form_load();

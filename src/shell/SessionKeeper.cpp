@@ -29,6 +29,8 @@ SessionKeeper::SessionKeeper(AppRoot& root, frmMain& frame) : m_root(root), m_fr
     connect(m_frame.mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
         if (m_restoring || !sub)
             return;
+        m_activeSub = sub;
+        m_activeMaximized = sub->isMaximized();
         if (auto* window = qobject_cast<frmBrowser*>(sub->widget()))
             startWindow(window);
         scheduleWrite();
@@ -162,6 +164,8 @@ std::optional<KeptWindow> SessionKeeper::kept(frmBrowser* window) const {
 // The frame's browser windows from the bottom of its stack to the top.
 SessionState SessionKeeper::snapshot() const {
     SessionState state;
+    // Kept windows not opened yet lie below the open ones.
+    state.windows = m_toOpen;
     QMdiArea* area = m_frame.mdiArea();
     const QMdiSubWindow* current = area->currentSubWindow();
     for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::StackingOrder)) {
@@ -178,25 +182,62 @@ SessionState SessionKeeper::snapshot() const {
     return state;
 }
 
-// Every window is put in its place at once; only the active one loads now,
-// the others when the user first goes to them.
+// The active window comes first and loads at once. The others follow once
+// its page has loaded (or has taken too long), one at each turn of the
+// event loop, below it; each loads when the user first goes to it.
 void SessionKeeper::restore(const SessionState& state, const QStringList& leftOut) {
-    m_restoring = true;
-    frmBrowser* active = nullptr;
-    for (int i = 0; i < state.windows.size(); ++i) {
-        frmBrowser* window = open(state.windows.at(i));
-        if (i == state.active)
-            active = window;
-    }
-    m_restoring = false;
-    if (active) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(active->parentWidget()))
-            m_frame.mdiArea()->setActiveSubWindow(sub);
-        startWindow(active);
-    }
     if (!leftOut.isEmpty())
         showLeftOut(leftOut);
+    if (state.windows.isEmpty())
+        return;
+    const int last = int(state.windows.size()) - 1;
+    const int activeIndex = state.active >= 0 && state.active <= last ? state.active : last;
+    m_restoring = true;
+    frmBrowser* active = open(state.windows.at(activeIndex));
+    m_restoring = false;
+    m_activeSub = qobject_cast<QMdiSubWindow*>(active->parentWidget());
+    m_activeMaximized = state.windows.at(activeIndex).show == KeptWindow::Show::Maximized;
+    if (m_activeSub)
+        m_frame.mdiArea()->setActiveSubWindow(m_activeSub);
+    startWindow(active);
+
+    m_toOpen = state.windows;
+    m_toOpen.removeAt(activeIndex);
+    auto loaded = std::make_shared<QMetaObject::Connection>();
+    *loaded = connect(&active->engine(), &BrowserEngine::progressChange, this,
+                      [this, loaded](int progress, int) {
+                          if (progress > 0)
+                              return;
+                          QObject::disconnect(*loaded);
+                          openRest();
+                      });
+    QTimer::singleShot(kOpenRestAfterMs, this, &SessionKeeper::openRest);
     scheduleWrite();
+}
+
+void SessionKeeper::openRest() {
+    if (m_openingRest || m_toOpen.isEmpty())
+        return;
+    m_openingRest = true;
+    openNext();
+}
+
+void SessionKeeper::openNext() {
+    if (m_toOpen.isEmpty() || m_ended) {
+        m_openingRest = false;
+        return;
+    }
+    m_restoring = true;
+    open(m_toOpen.takeFirst());
+    // The user stays where the restore put them, or wherever they went
+    // since.
+    if (m_activeSub) {
+        m_frame.mdiArea()->setActiveSubWindow(m_activeSub);
+        if (m_activeMaximized && !m_activeSub->isMaximized())
+            m_activeSub->showMaximized();
+    }
+    m_restoring = false;
+    QTimer::singleShot(0, this, &SessionKeeper::openNext);
 }
 
 frmBrowser* SessionKeeper::open(const KeptWindow& kept) {

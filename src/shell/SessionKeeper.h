@@ -4,6 +4,7 @@
 #include "shell/RestoreOffer.h"
 
 #include <QHash>
+#include <QMdiSubWindow>
 #include <QObject>
 #include <QPointer>
 #include <QToolBar>
@@ -12,7 +13,6 @@
 
 class AppRoot;
 class QAction;
-class QMdiSubWindow;
 class QTimer;
 
 class frmBrowser;
@@ -47,6 +47,9 @@ public:
     RestoreOffer* offer() const { return m_offer; }
     // How long changes are gathered before they are written.
     static constexpr int kGatherMs = 1000;
+    // How long a restore waits for the active page before it opens the
+    // other windows all the same.
+    static constexpr int kOpenRestAfterMs = 5000;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,6 +63,8 @@ private:
     std::optional<KeptWindow> kept(frmBrowser* window) const;
     void restore(const SessionState& state, const QStringList& leftOut);
     frmBrowser* open(const KeptWindow& window);
+    void openRest();
+    void openNext();
     void startWindow(frmBrowser* window);
     void reopenClosed();
     void makeStrip();
@@ -82,5 +87,11 @@ private:
     QPointer<QToolBar> m_strip;
     QPointer<RestoreOffer> m_offer;
     bool m_restoring = false;
+    // Restored windows still to be opened, bottom of the stack first, and
+    // the window that stays active while they are.
+    QList<KeptWindow> m_toOpen;
+    QPointer<QMdiSubWindow> m_activeSub;
+    bool m_activeMaximized = false;
+    bool m_openingRest = false;
     bool m_ended = false;
 };
