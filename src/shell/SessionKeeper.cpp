@@ -107,8 +107,13 @@ bool SessionKeeper::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::WindowStateChange:
         // The place itself is read when the state is written: while a
         // window is being maximized, it is moved before it says so.
-        if (qobject_cast<QMdiSubWindow*>(watched))
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(watched)) {
+            // Tiled or cascaded, a window not loaded yet comes into view.
+            if (!m_restoring && inView(sub))
+                if (auto* window = qobject_cast<frmBrowser*>(sub->widget()))
+                    startWindow(window);
             scheduleWrite();
+        }
         break;
     default:
         break;
@@ -228,7 +233,7 @@ void SessionKeeper::openNext() {
         return;
     }
     m_restoring = true;
-    open(m_toOpen.takeFirst());
+    frmBrowser* window = open(m_toOpen.takeFirst());
     // The user stays where the restore put them, or wherever they went
     // since.
     if (m_activeSub) {
@@ -237,6 +242,8 @@ void SessionKeeper::openNext() {
             m_activeSub->showMaximized();
     }
     m_restoring = false;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()); sub && inView(sub))
+        startWindow(window);
     QTimer::singleShot(0, this, &SessionKeeper::openNext);
 }
 
@@ -260,6 +267,13 @@ frmBrowser* SessionKeeper::open(const KeptWindow& kept) {
     else if (kept.show == KeptWindow::Show::Minimized)
         sub->showMinimized();
     return window;
+}
+
+// A window the user can see: not minimized, and not under a maximized one.
+bool SessionKeeper::inView(const QMdiSubWindow* sub) const {
+    const QMdiSubWindow* active = m_frame.mdiArea()->currentSubWindow();
+    return sub->isVisible() && !sub->isMinimized() &&
+           (sub == active || !active || !active->isMaximized());
 }
 
 void SessionKeeper::startWindow(frmBrowser* window) {

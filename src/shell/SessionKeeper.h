@@ -66,6 +66,7 @@ private:
     void openRest();
     void openNext();
     void startWindow(frmBrowser* window);
+    bool inView(const QMdiSubWindow* sub) const;
     void reopenClosed();
     void makeStrip();
     void showOffer(int windows);
