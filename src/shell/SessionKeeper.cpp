@@ -321,6 +321,7 @@ void SessionKeeper::makeStrip() {
     m_strip->setContextMenuPolicy(Qt::PreventContextMenu);
     m_offer = new RestoreOffer(m_strip);
     m_strip->addWidget(m_offer);
+    m_strip->setAccessibleName(m_offer->accessibleName());
     m_frame.addToolBar(Qt::TopToolBarArea, m_strip);
 }
 
