@@ -264,6 +264,128 @@ und alles nach --webEngineArgs geht an die Web-Engine.
         </message>
     </context>
     <context>
+        <name>RestoreOffer</name>
+        <message>
+            <source>Restore windows</source>
+            <translation>Fenster wiederherstellen</translation>
+        </message>
+        <message>
+            <source>Do&amp;n&apos;t Restore</source>
+            <translation>&amp;Nicht wiederherstellen</translation>
+        </message>
+        <message>
+            <source>Don&apos;t Restore</source>
+            <translation>Nicht wiederherstellen</translation>
+        </message>
+        <message>
+            <source>C&amp;lose</source>
+            <translation>Schl&amp;ießen</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>Schließen</translation>
+        </message>
+        <message>
+            <source>Skyloft did not close properly.</source>
+            <translation>Skyloft wurde nicht ordnungsgemäß beendet.</translation>
+        </message>
+        <message numerus="yes">
+            <source>&amp;Restore %n window(s)</source>
+            <translation>
+                <numerusform>%n Fenster &amp;wiederherstellen</numerusform>
+                <numerusform>%n Fenster &amp;wiederherstellen</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>Restore %n window(s)</source>
+            <translation>
+                <numerusform>%n Fenster wiederherstellen</numerusform>
+                <numerusform>%n Fenster wiederherstellen</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n more...</source>
+            <translation>
+                <numerusform>%n weitere …</numerusform>
+                <numerusform>%n weitere …</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Not everything could be restored:</source>
+            <translation>Nicht alles konnte wiederhergestellt werden:</translation>
+        </message>
+        <message>
+            <source>Not everything could be restored</source>
+            <translation>Nicht alles konnte wiederhergestellt werden</translation>
+        </message>
+    </context>
+    <context>
+        <name>SessionState</name>
+        <message>
+            <source>Window %1</source>
+            <translation>Fenster %1</translation>
+        </message>
+        <message>
+            <source>Window %1 (%2)</source>
+            <translation>Fenster %1 (%2)</translation>
+        </message>
+        <message>
+            <source>too large to be read</source>
+            <translation>zu groß zum Lesen</translation>
+        </message>
+        <message>
+            <source>damaged</source>
+            <translation>beschädigt</translation>
+        </message>
+        <message>
+            <source>its address is too long</source>
+            <translation>seine Adresse ist zu lang</translation>
+        </message>
+        <message>
+            <source>its address cannot be opened</source>
+            <translation>seine Adresse kann nicht geöffnet werden</translation>
+        </message>
+        <message>
+            <source>its Back and Forward pages</source>
+            <translation>seine Seiten für Zurück und Vorwärts</translation>
+        </message>
+        <message>
+            <source>its place</source>
+            <translation>seine Position</translation>
+        </message>
+        <message>
+            <source>its zoom</source>
+            <translation>seinen Zoom</translation>
+        </message>
+        <message>
+            <source>without %1</source>
+            <translation>ohne %1</translation>
+        </message>
+        <message>
+            <source>, </source>
+            <translation>, </translation>
+        </message>
+        <message>
+            <source>The list of kept windows is damaged.</source>
+            <translation>Die Liste der aufbewahrten Fenster ist beschädigt.</translation>
+        </message>
+        <message numerus="yes">
+            <source>%n more window(s) beyond the first %1 were not restored.</source>
+            <translation>
+                <numerusform>%n weiteres Fenster nach den ersten %1 wurde nicht wiederhergestellt.</numerusform>
+                <numerusform>%n weitere Fenster nach den ersten %1 wurden nicht wiederhergestellt.</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>%1 was not restored: %2.</source>
+            <translation>%1 wurde nicht wiederhergestellt: %2.</translation>
+        </message>
+        <message>
+            <source>%1 was restored %2.</source>
+            <translation>%1 wurde wiederhergestellt, %2.</translation>
+        </message>
+    </context>
+    <context>
         <name>SettingsCommand</name>
         <message numerus="yes">
             <source>the settings were damaged; %n of them were recovered; the damaged file is kept as %1</source>
@@ -610,6 +732,14 @@ und alles nach --webEngineArgs geht an die Web-Engine.
         <message>
             <source>Time</source>
             <translation>Uhrzeit</translation>
+        </message>
+        <message>
+            <source>Reopen &amp;Closed Window</source>
+            <translation>&amp;Geschlossenes Fenster wieder öffnen</translation>
+        </message>
+        <message>
+            <source>&amp;Reopen Windows at Start</source>
+            <translation>Fenster beim Start wieder&amp;herstellen</translation>
         </message>
     </context>
     <context>

@@ -264,6 +264,128 @@ et tout ce qui suit --webEngineArgs va au moteur Web.
         </message>
     </context>
     <context>
+        <name>RestoreOffer</name>
+        <message>
+            <source>Restore windows</source>
+            <translation>Restaurer les fenêtres</translation>
+        </message>
+        <message>
+            <source>Do&amp;n&apos;t Restore</source>
+            <translation>Ne &amp;pas restaurer</translation>
+        </message>
+        <message>
+            <source>Don&apos;t Restore</source>
+            <translation>Ne pas restaurer</translation>
+        </message>
+        <message>
+            <source>C&amp;lose</source>
+            <translation>Fer&amp;mer</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>Fermer</translation>
+        </message>
+        <message>
+            <source>Skyloft did not close properly.</source>
+            <translation>Skyloft ne s’est pas fermé correctement.</translation>
+        </message>
+        <message numerus="yes">
+            <source>&amp;Restore %n window(s)</source>
+            <translation>
+                <numerusform>&amp;Restaurer %n fenêtre</numerusform>
+                <numerusform>&amp;Restaurer %n fenêtres</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>Restore %n window(s)</source>
+            <translation>
+                <numerusform>Restaurer %n fenêtre</numerusform>
+                <numerusform>Restaurer %n fenêtres</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n more...</source>
+            <translation>
+                <numerusform>%n de plus…</numerusform>
+                <numerusform>%n de plus…</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Not everything could be restored:</source>
+            <translation>Tout n’a pas pu être restauré :</translation>
+        </message>
+        <message>
+            <source>Not everything could be restored</source>
+            <translation>Tout n’a pas pu être restauré</translation>
+        </message>
+    </context>
+    <context>
+        <name>SessionState</name>
+        <message>
+            <source>Window %1</source>
+            <translation>Fenêtre %1</translation>
+        </message>
+        <message>
+            <source>Window %1 (%2)</source>
+            <translation>Fenêtre %1 (%2)</translation>
+        </message>
+        <message>
+            <source>too large to be read</source>
+            <translation>trop grande pour être lue</translation>
+        </message>
+        <message>
+            <source>damaged</source>
+            <translation>endommagée</translation>
+        </message>
+        <message>
+            <source>its address is too long</source>
+            <translation>son adresse est trop longue</translation>
+        </message>
+        <message>
+            <source>its address cannot be opened</source>
+            <translation>son adresse ne peut pas être ouverte</translation>
+        </message>
+        <message>
+            <source>its Back and Forward pages</source>
+            <translation>ses pages Précédent et Suivant</translation>
+        </message>
+        <message>
+            <source>its place</source>
+            <translation>sa position</translation>
+        </message>
+        <message>
+            <source>its zoom</source>
+            <translation>son zoom</translation>
+        </message>
+        <message>
+            <source>without %1</source>
+            <translation>sans %1</translation>
+        </message>
+        <message>
+            <source>, </source>
+            <translation>, </translation>
+        </message>
+        <message>
+            <source>The list of kept windows is damaged.</source>
+            <translation>La liste des fenêtres conservées est endommagée.</translation>
+        </message>
+        <message numerus="yes">
+            <source>%n more window(s) beyond the first %1 were not restored.</source>
+            <translation>
+                <numerusform>%n fenêtre de plus au-delà des %1 premières n’a pas été restaurée.</numerusform>
+                <numerusform>%n fenêtres de plus au-delà des %1 premières n’ont pas été restaurées.</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>%1 was not restored: %2.</source>
+            <translation>%1 n’a pas été restaurée : %2.</translation>
+        </message>
+        <message>
+            <source>%1 was restored %2.</source>
+            <translation>%1 a été restaurée %2.</translation>
+        </message>
+    </context>
+    <context>
         <name>SettingsCommand</name>
         <message numerus="yes">
             <source>the settings were damaged; %n of them were recovered; the damaged file is kept as %1</source>
@@ -610,6 +732,14 @@ et tout ce qui suit --webEngineArgs va au moteur Web.
         <message>
             <source>Time</source>
             <translation>Heure</translation>
+        </message>
+        <message>
+            <source>Reopen &amp;Closed Window</source>
+            <translation>Rouvrir la fenêtre &amp;fermée</translation>
+        </message>
+        <message>
+            <source>&amp;Reopen Windows at Start</source>
+            <translation>&amp;Rouvrir les fenêtres au démarrage</translation>
         </message>
     </context>
     <context>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -63,6 +64,16 @@ public:
     // pressed in the page would have two owners.
     virtual void leaveKeysToHost() {}
 
+    // What a window keeps of its page between runs. The history state is the
+    // engine's own record of the Back and Forward pages, opaque to the
+    // window; empty when there is nothing to keep.
+    virtual QByteArray historyState() const { return {}; }
+    // Brings back a kept history and loads its current page, as navigate()
+    // would. False, with nothing loaded, when the state cannot be read.
+    virtual bool restoreHistory(const QByteArray& /*state*/) { return false; }
+    virtual double zoomFactor() const { return 1.0; }
+    virtual void setZoomFactor(double /*factor*/) {}
+
 signals:
     void beforeNavigate(const QString& url, bool* cancel, bool userGesture);
     void frameBeforeNavigate(const QString& url, bool* cancel, bool userGesture);
@@ -81,4 +92,6 @@ signals:
     // The page stopped answering for a few seconds while it loaded or after
     // the user acted on it (false), or answers again (true).
     void respondingChanged(bool responding);
+    // The user zoomed the page.
+    void zoomChanged();
 };

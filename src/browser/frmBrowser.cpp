@@ -22,6 +22,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -197,6 +198,28 @@ void frmBrowser::showModeless() {
     }
 }
 
+void frmBrowser::showKept(const QString& caption) {
+    m_loaded = true;
+    m_keptUnstarted = true;
+    // An engine's view that is shown sets up its page, which costs as much
+    // as a small load: twenty of them would hold up the one the user sees.
+    brwWebBrowser->hide();
+    setCaption(caption);
+    cboAddress->setEditText(StartingAddress);
+    showModeless();
+}
+
+bool frmBrowser::startKept(const QByteArray& history) {
+    if (!m_keptUnstarted)
+        return false;
+    m_keptUnstarted = false;
+    brwWebBrowser->show();
+    m_keptHistory = history;
+    m_historyRestored = false;
+    form_load();
+    return m_historyRestored;
+}
+
 void frmBrowser::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!m_loaded) {
@@ -262,7 +285,10 @@ void frmBrowser::form_load() {
         cboAddress->setEditText(StartingAddress);
         cboAddress->addItem(cboAddress->currentText());
         timTimer->start();
-        m_engine->navigate(StartingAddress);
+        const QByteArray history = std::exchange(m_keptHistory, {});
+        m_historyRestored = !history.isEmpty() && m_engine->restoreHistory(history);
+        if (!m_historyRestored)
+            m_engine->navigate(StartingAddress);
     }
 }
 

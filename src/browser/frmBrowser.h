@@ -39,6 +39,20 @@ public:
     // Shows the window inside the frame, maximised (modeless).
     void showModeless();
 
+    // A window brought back from an earlier run: shown like any other, with
+    // StartingAddress in its address box and `caption` as its caption, but
+    // nothing loaded until startKept(). A frame full of kept windows then
+    // costs no more than the one the user looks at.
+    void showKept(const QString& caption);
+    // Runs the load sequence of a window shown by showKept(), from the kept
+    // history when the engine can read it (Back and Forward as they were),
+    // else from StartingAddress. Returns whether the history was used.
+    bool startKept(const QByteArray& history);
+    bool isKeptUnstarted() const { return m_keptUnstarted; }
+
+    // What is kept of the window's page between runs.
+    BrowserEngine& engine() const { return *m_engine; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -111,6 +125,10 @@ private:
     QString m_admittedAddress;
 
     bool m_loaded = false;
+    bool m_keptUnstarted = false;
+    // Given by startKept() to the load sequence, which takes it.
+    QByteArray m_keptHistory;
+    bool m_historyRestored = false;
     // How much taller than designed, in pixels, the font made the toolbar
     // and the address label.
     int m_growthAboveBox = 0;

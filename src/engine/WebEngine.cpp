@@ -7,7 +7,9 @@
 #include "engine/WebEnginePage.h"
 #include "engine/WebEngineSchemes.h"
 
+#include <QDataStream>
 #include <QEvent>
+#include <QIODevice>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
@@ -148,6 +150,62 @@ void WebEngine::navigate(const QString& address) {
     if (url.scheme() != QLatin1String("javascript"))
         request();
     m_page->load(url);
+}
+
+QByteArray WebEngine::historyState() const {
+    QByteArray state;
+    if (!m_page)
+        return state;
+    QDataStream out(&state, QIODevice::WriteOnly);
+    out << *m_page->history();
+    return state;
+}
+
+// The engine trusts its history stream: a count it reads is space it
+// reserves at once, and a damaged entry is found only after that. The
+// stream's head (version, entry count, current entry) is checked first, so
+// that a damaged or hostile state is refused instead of taking the program
+// down.
+bool WebEngine::restoreHistory(const QByteArray& state) {
+    if (!m_page || state.isEmpty())
+        return false;
+    {
+        QDataStream head(state);
+        qint32 version = 0, count = 0, current = 0;
+        head >> version >> count >> current;
+        constexpr qint32 kMaxEntries = 1000;
+        if (head.status() != QDataStream::Ok || count < 1 || count > kMaxEntries || current < 0 ||
+            current >= count)
+            return false;
+    }
+    QDataStream in(state);
+    request();
+    in >> *m_page->history();
+    // Noise can read as entries of blank pages; a kept page is always one
+    // from the web or a file, and a history that shows none is no history:
+    // its entries must not stay behind the next page.
+    QWebEngineHistory* history = m_page->history();
+    const QString scheme = history->currentItem().url().scheme();
+    if (in.status() == QDataStream::Ok && history->count() > 0 &&
+        (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+         scheme == QLatin1String("file")))
+        return true;
+    history->clear();
+    // Nothing was loaded, so no load will end.
+    if (m_phase == Phase::Requested) {
+        m_watchdog->stop();
+        setPhase(Phase::Idle);
+    }
+    return false;
+}
+
+double WebEngine::zoomFactor() const {
+    return m_view ? m_view->zoomFactor() : 1.0;
+}
+
+void WebEngine::setZoomFactor(double factor) {
+    if (m_view)
+        m_view->setZoomFactor(factor);
 }
 
 void WebEngine::goBack() {

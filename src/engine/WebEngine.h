@@ -48,6 +48,10 @@ public:
     void zoom(int steps) override;
     void leaveKeysToHost() override;
     void endPage() override;
+    QByteArray historyState() const override;
+    bool restoreHistory(const QByteArray& state) override;
+    double zoomFactor() const override;
+    void setZoomFactor(double factor) override;
 
     QWebEngineView* view() const;
     // The find bar, once Ctrl+F has made it.

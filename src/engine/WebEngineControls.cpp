@@ -99,6 +99,7 @@ void WebEngineControls::zoom(int steps) {
         return;
     if (steps == 0) {
         m_view->setZoomFactor(1.0);
+        emit m_engine.zoomChanged();
         return;
     }
     const double current = m_view->zoomFactor();
@@ -115,4 +116,5 @@ void WebEngineControls::zoom(int steps) {
                 next = level;
     }
     m_view->setZoomFactor(next);
+    emit m_engine.zoomChanged();
 }

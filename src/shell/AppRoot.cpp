@@ -49,6 +49,8 @@ frmBrowser* AppRoot::newBrowserWindow() {
     auto* window = new frmBrowser(*this);
     m_browsers.removeIf([](const QPointer<frmBrowser>& b) { return b.isNull(); });
     m_browsers.append(window);
+    if (m_browserWatcher)
+        m_browserWatcher(window);
     return window;
 }
 

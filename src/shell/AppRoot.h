@@ -44,6 +44,10 @@ public:
     // Opens a page in a new window: a new browser window at `address`,
     // shown modeless.
     frmBrowser* openPage(const QString& address);
+    // Told of every browser window as it is created, before it is shown.
+    void setBrowserWatcher(std::function<void(frmBrowser*)> watcher) {
+        m_browserWatcher = std::move(watcher);
+    }
     // How new browser windows get their engine; tests give scripted ones.
     void setEngineFactory(std::function<BrowserEngine*(QWidget* parent)> factory);
 
@@ -85,6 +89,7 @@ private:
     QPointer<WebEngineDownloadWindow> m_downloads;
     std::unique_ptr<WebEngineShared> m_engine;
     std::function<BrowserEngine*(QWidget*)> m_engineFactory;
+    std::function<void(frmBrowser*)> m_browserWatcher;
     // Only so that no page outlives the engine profile at the end.
     QList<QPointer<frmBrowser>> m_browsers;
     bool m_pluginOfferOpen = false;

@@ -4,6 +4,7 @@
 #include "shell/AppRoot.h"
 #include "shell/FrameActivation.h"
 #include "shell/InstanceMessage.h"
+#include "shell/SessionKeeper.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
 
@@ -35,9 +36,13 @@ void Module1::Main(const std::function<void(const char* step)>& stepDone,
     done("engine started");
 
     m_frame = std::make_unique<frmMain>(*m_root);
+    m_keeper = std::make_unique<SessionKeeper>(*m_root, *m_frame);
     done("frame created");
-    m_frame->MDIForm_Load(addresses.isEmpty() ? frmMain::FirstWindow::HomePage
-                                              : frmMain::FirstWindow::None);
+    // Windows brought back from the last exit take the home page's place.
+    m_frame->MDIForm_Load(addresses.isEmpty() && !m_keeper->restoresAtStart()
+                              ? frmMain::FirstWindow::HomePage
+                              : frmMain::FirstWindow::None);
+    m_keeper->start();
     // The user gave these: each goes the way a typed address goes, media
     // and plug-in addresses included.
     for (const QString& address : addresses)

@@ -6,6 +6,7 @@
 #include <memory>
 
 class AppRoot;
+class SessionKeeper;
 class frmMain;
 struct InstanceMessage;
 
@@ -30,10 +31,13 @@ public:
 
     frmMain* frame() const { return m_frame.get(); }
     AppRoot* root() const { return m_root.get(); }
+    SessionKeeper* sessionKeeper() const { return m_keeper.get(); }
 
 private:
     // The frame goes first: the root's shared windows live in it, and no
     // page may outlive the root's engine profile.
     std::unique_ptr<AppRoot> m_root;
     std::unique_ptr<frmMain> m_frame;
+    // Goes before the frame it watches.
+    std::unique_ptr<SessionKeeper> m_keeper;
 };

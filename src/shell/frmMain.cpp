@@ -68,6 +68,9 @@ void frmMain::buildMenus() {
     mnuFileNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     mnuFileOpen = file->addAction(tr("&Open"), this, [this] { m_root.showOpenPage(); });
     mnuFileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    // What the action does is the session keeper's, which also enables it.
+    mnuFileReopenClosed = file->addAction(tr("Reopen &Closed Window"));
+    mnuFileReopenClosed->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
     file->addSeparator();
     mnuFileExit = file->addAction(tr("E&xit"), this, &QWidget::close);
 
@@ -78,6 +81,8 @@ void frmMain::buildMenus() {
     mnuViewStatusBar = view->addAction(tr("Status &Bar"), this, &frmMain::mnuViewStatusBar_Click);
     mnuViewStatusBar->setCheckable(true);
     mnuViewStatusBar->setChecked(true);
+    mnuViewReopenAtStart = view->addAction(tr("&Reopen Windows at Start"));
+    mnuViewReopenAtStart->setCheckable(true);
 
     m_windowMenu = menuBar()->addMenu(tr("&Window"));
     mnuWindowNewWindow =

@@ -50,9 +50,11 @@ public:
 
     QAction* mnuFileNew = nullptr;
     QAction* mnuFileOpen = nullptr;
+    QAction* mnuFileReopenClosed = nullptr;
     QAction* mnuFileExit = nullptr;
     QAction* mnuViewToolbar = nullptr;
     QAction* mnuViewStatusBar = nullptr;
+    QAction* mnuViewReopenAtStart = nullptr;
     QAction* mnuWindowNewWindow = nullptr;
     QAction* mnuWindowCascade = nullptr;
     QAction* mnuWindowTileHorizontal = nullptr;
