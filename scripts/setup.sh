@@ -8,7 +8,7 @@ PACKAGES=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-libav
   xvfb xauth xdotool x11-utils xdg-utils
   desktop-file-utils appstream
-  vorbis-tools
+  vorbis-tools poppler-utils
 )
 
 skyloft_install_missing() {

@@ -63,6 +63,11 @@ public:
     // pressed in the page would have two owners.
     virtual void leaveKeysToHost() {}
 
+    // Printing the page through the print dialog, or its preview; an engine
+    // that cannot ignores them.
+    virtual void print() {}
+    virtual void printPreview() {}
+
 signals:
     void beforeNavigate(const QString& url, bool* cancel, bool userGesture);
     void frameBeforeNavigate(const QString& url, bool* cancel, bool userGesture);

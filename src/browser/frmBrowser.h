@@ -39,6 +39,9 @@ public:
     // Shows the window inside the frame, maximised (modeless).
     void showModeless();
 
+    // Prints the page through the print dialog, or shows its print preview.
+    void print(bool preview);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

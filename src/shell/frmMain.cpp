@@ -69,6 +69,11 @@ void frmMain::buildMenus() {
     mnuFileOpen = file->addAction(tr("&Open"), this, [this] { m_root.showOpenPage(); });
     mnuFileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     file->addSeparator();
+    mnuFilePrint = file->addAction(tr("&Print..."), this, [this] { printActivePage(false); });
+    mnuFilePrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    mnuFilePrintPreview =
+        file->addAction(tr("Print Pre&view..."), this, [this] { printActivePage(true); });
+    file->addSeparator();
     mnuFileExit = file->addAction(tr("E&xit"), this, &QWidget::close);
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
@@ -78,6 +83,9 @@ void frmMain::buildMenus() {
     mnuViewStatusBar = view->addAction(tr("Status &Bar"), this, &frmMain::mnuViewStatusBar_Click);
     mnuViewStatusBar->setCheckable(true);
     mnuViewStatusBar->setChecked(true);
+    mnuViewFullScreen = view->addAction(tr("&Full Screen"), this, &frmMain::toggleFullScreen);
+    mnuViewFullScreen->setShortcut(QKeySequence(Qt::Key_F11));
+    mnuViewFullScreen->setCheckable(true);
 
     m_windowMenu = menuBar()->addMenu(tr("&Window"));
     mnuWindowNewWindow =
@@ -239,7 +247,8 @@ void frmMain::savePlacement() {
     // All four values or none: half a placement would be a new, wrong one.
     SettingsStore& settings = m_root.settings();
     SettingsStore::Batch batch(settings);
-    const QRect outer = frameGeometry();
+    // Full screen is for this run; the placement is the one it will leave to.
+    const QRect outer = isFullScreen() ? m_outerBeforeFullScreen : frameGeometry();
     const int values[] = {outer.left(), outer.top(), outer.width(), outer.height()};
     for (int i = 0; i < 4; ++i) {
         const float twips = static_cast<float>(Twips::fromPixels(values[i], this));
@@ -297,6 +306,20 @@ void frmMain::mnuViewStatusBar_Click() {
     const bool wasChecked = !mnuViewStatusBar->isChecked();
     statusBar()->setVisible(!wasChecked);
     mnuViewStatusBar->setChecked(!wasChecked);
+}
+
+void frmMain::printActivePage(bool preview) {
+    QMdiSubWindow* active = m_mdi->activeSubWindow();
+    if (auto* browser = active ? qobject_cast<frmBrowser*>(active->widget()) : nullptr)
+        browser->print(preview);
+}
+
+// Leaving full screen keeps the maximised state the frame had before.
+void frmMain::toggleFullScreen() {
+    if (!isFullScreen())
+        m_outerBeforeFullScreen = frameGeometry();
+    setWindowState(windowState() ^ Qt::WindowFullScreen);
+    mnuViewFullScreen->setChecked(isFullScreen());
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

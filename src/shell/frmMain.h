@@ -51,6 +51,9 @@ public:
     QAction* mnuFileNew = nullptr;
     QAction* mnuFileOpen = nullptr;
     QAction* mnuFileExit = nullptr;
+    QAction* mnuFilePrint = nullptr;
+    QAction* mnuFilePrintPreview = nullptr;
+    QAction* mnuViewFullScreen = nullptr;
     QAction* mnuViewToolbar = nullptr;
     QAction* mnuViewStatusBar = nullptr;
     QAction* mnuWindowNewWindow = nullptr;
@@ -89,6 +92,8 @@ private:
     void MDIForm_Unload();
     void mnuViewToolbar_Click();
     void mnuViewStatusBar_Click();
+    void printActivePage(bool preview);
+    void toggleFullScreen();
 
     AppRoot& m_root;
     QMdiArea* m_mdi = nullptr;
@@ -104,4 +109,5 @@ private:
     bool m_unloaded = false;
     bool m_placedOnScreen = false;
     QRect m_restoredOuter{0, 0, 1, 1}; // outer placement in pixels
+    QRect m_outerBeforeFullScreen;
 };
