@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineFullScreenRequest>
@@ -113,6 +114,9 @@ void WebEngineFullScreen::enter() {
     // page back with it.
     if (m_view)
         m_view->window()->installEventFilter(this);
+    // Without a window manager nothing else would give it the screen's size.
+    if (m_view)
+        m_window->setGeometry(m_view->screen()->geometry());
     m_window->showFullScreen();
     m_window->activateWindow();
     m_window->view()->setFocus(Qt::OtherFocusReason);

@@ -248,7 +248,7 @@ void frmMain::savePlacement() {
     SettingsStore& settings = m_root.settings();
     SettingsStore::Batch batch(settings);
     // Full screen is for this run; the placement is the one it will leave to.
-    const QRect outer = isFullScreen() ? m_outerBeforeFullScreen : frameGeometry();
+    const QRect outer = mnuViewFullScreen->isChecked() ? m_outerBeforeFullScreen : frameGeometry();
     const int values[] = {outer.left(), outer.top(), outer.width(), outer.height()};
     for (int i = 0; i < 4; ++i) {
         const float twips = static_cast<float>(Twips::fromPixels(values[i], this));
@@ -315,11 +315,20 @@ void frmMain::printActivePage(bool preview) {
 }
 
 // Leaving full screen keeps the maximised state the frame had before.
+// The geometry is set as well for a desktop without a window manager,
+// where the state alone moves nothing; the checked item, not the window's
+// state, says which way to go, as nothing keeps that state there either.
 void frmMain::toggleFullScreen() {
-    if (!isFullScreen())
+    if (mnuViewFullScreen->isChecked()) {
         m_outerBeforeFullScreen = frameGeometry();
-    setWindowState(windowState() ^ Qt::WindowFullScreen);
-    mnuViewFullScreen->setChecked(isFullScreen());
+        m_innerBeforeFullScreen = geometry();
+        setWindowState(windowState() | Qt::WindowFullScreen);
+        setGeometry(screen()->geometry());
+    } else {
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
+        if (!isMaximized())
+            setGeometry(m_innerBeforeFullScreen);
+    }
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

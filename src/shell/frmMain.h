@@ -110,4 +110,5 @@ private:
     bool m_placedOnScreen = false;
     QRect m_restoredOuter{0, 0, 1, 1}; // outer placement in pixels
     QRect m_outerBeforeFullScreen;
+    QRect m_innerBeforeFullScreen;
 };
