@@ -46,10 +46,7 @@ void WebEnginePrinting::print() {
         return;
     }
     m_printer = std::move(printer);
-    start(m_printer.get(), [this](bool success) {
-        m_printer.reset();
-        emit printed(success);
-    });
+    start(m_printer.get(), [this](bool) { m_printer.reset(); });
 }
 
 void WebEnginePrinting::preview() {
@@ -64,14 +61,10 @@ void WebEnginePrinting::preview() {
         if (!self || !self->m_page)
             return;
         QEventLoop loop;
-        bool success = false;
-        self->start(target, [&loop, &success](bool ok) {
-            success = ok;
-            loop.quit();
-        });
+        // A page that goes away takes its print with it.
+        connect(self->m_page, &QObject::destroyed, &loop, &QEventLoop::quit);
+        self->start(target, [&loop](bool) { loop.quit(); });
         loop.exec();
-        if (self)
-            emit self->printed(success);
     });
     if (!self)
         return;

@@ -34,10 +34,6 @@ public:
     // A print is being asked about or carried out.
     bool busy() const { return m_dialogOpen || m_printer; }
 
-signals:
-    // A print ended, well or not (nothing is said of a cancelled dialog).
-    void printed(bool success);
-
 private:
     void onPageAsked();
     void start(QPrinter* printer, std::function<void(bool)> done);
