@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -134,6 +135,24 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(pdfText(m_printing->pdfFile).contains(QLatin1String("8123")),
                                  20000);
         QCOMPARE(fileStart(m_printing->pdfFile), QByteArray("%PDF-"));
+    }
+
+    // The window may close while its page is still being printed.
+    void closingWhilePrinting() {
+        frmBrowser* window = openLoaded(address("/print"), QStringLiteral("Printable"));
+        m_printing->pdfFile = m_dir->filePath(QStringLiteral("closed.pdf"));
+        QPointer<frmBrowser> guard(window);
+        FrontDoor::key(window, Qt::Key_P, Qt::ControlModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(m_printing->printAsked, 1, 20000);
+        qobject_cast<QWidget*>(window->parent())->close();
+        QTRY_VERIFY(!guard);
+        quietFor(Quiet::kPageAfterlifeMs, "the engine finishes the print of a page now gone");
+        // Another window prints as before.
+        frmBrowser* other = openLoaded(address("/print"), QStringLiteral("Printable"));
+        m_printing->pdfFile = m_dir->filePath(QStringLiteral("other.pdf"));
+        FrontDoor::key(other, Qt::Key_P, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(pdfText(m_printing->pdfFile).contains(QLatin1String("8123")),
+                                 20000);
     }
 
     // A page that keeps calling print() gets one dialog; after the user

@@ -101,6 +101,7 @@ WebEngine::WebEngine(WebEngineShared& shared, QWidget* parent) : BrowserEngine(p
 WebEngine::~WebEngine() {
     // The page may outlive this object for a moment (it belongs to the
     // view); it must not call back into it.
+    m_printing->letPrintFinish();
     if (m_page) {
         m_page->setNavigationHook({});
         m_page->disconnect(this);

@@ -4,8 +4,14 @@
 
 #include <QEventLoop>
 #include <QPrinter>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+
+namespace {
+// How long a page whose window has gone may still take to finish printing.
+constexpr int kPrintGraceMs = 60000;
+} // namespace
 
 WebEnginePrinting::WebEnginePrinting(QWebEnginePage* page, std::function<QWebEngineView*()> view,
                                      std::function<PrintQuestions*()> questions, QObject* parent)
@@ -19,6 +25,19 @@ WebEnginePrinting::WebEnginePrinting(QWebEnginePage* page, std::function<QWebEng
 }
 
 WebEnginePrinting::~WebEnginePrinting() = default;
+
+void WebEnginePrinting::letPrintFinish() {
+    if (!m_done || !m_page)
+        return;
+    QWebEnginePage* page = m_page;
+    page->setParent(nullptr);
+    // The printer goes with the page.
+    std::shared_ptr<QPrinter> printer(m_printer.release());
+    connect(page, &QWebEnginePage::pdfPrintingFinished, page,
+            [page, printer](const QString&, bool) { page->deleteLater(); });
+    // A print through the view ends with the view, which says nothing then.
+    QTimer::singleShot(kPrintGraceMs, page, &QObject::deleteLater);
+}
 
 QWidget* WebEnginePrinting::dialogParent() const {
     QWebEngineView* view = m_view();

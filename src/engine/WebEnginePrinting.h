@@ -31,6 +31,10 @@ public:
     // The user pressed a key or a button in the page.
     void userActed() { m_refusedUntilUserActs = false; }
 
+    // The window goes: a print the engine is still carrying out would end
+    // the whole program if its page went too, so the page stays until then.
+    void letPrintFinish();
+
     // A print is being asked about or carried out.
     bool busy() const { return m_dialogOpen || m_printer; }
 
