@@ -99,9 +99,9 @@ WebEngine::WebEngine(WebEngineShared& shared, QWidget* parent) : BrowserEngine(p
 }
 
 WebEngine::~WebEngine() {
-    // The page may outlive this object for a moment (it belongs to the
-    // view); it must not call back into it.
     m_printing->letPrintFinish();
+    // The page may outlive this object for a moment (it belongs to the
+    // view, or to a print still under way); it must not call back into it.
     if (m_page) {
         m_page->setNavigationHook({});
         m_page->disconnect(this);
