@@ -9,7 +9,7 @@ PACKAGES=(
   xvfb xauth xdotool x11-utils xdg-utils
   sway wtype grim qt6-wayland
   desktop-file-utils appstream
-  vorbis-tools
+  vorbis-tools poppler-utils
 )
 
 skyloft_install_missing() {

@@ -558,6 +558,13 @@ und alles nach --webEngineArgs geht an die Web-Engine.
         </message>
     </context>
     <context>
+        <name>WebEngineFullScreen</name>
+        <message>
+            <source>Press Esc to leave full screen</source>
+            <translation>Drücken Sie Esc, um den Vollbildmodus zu verlassen</translation>
+        </message>
+    </context>
+    <context>
         <name>frmAbout</name>
         <message>
             <source>About Skyloft</source>
@@ -688,6 +695,18 @@ und alles nach --webEngineArgs geht an die Web-Engine.
         <message>
             <source>Status &amp;Bar</source>
             <translation>&amp;Statusleiste</translation>
+        </message>
+        <message>
+            <source>&amp;Print...</source>
+            <translation>Dr&amp;ucken …</translation>
+        </message>
+        <message>
+            <source>Print Pre&amp;view...</source>
+            <translation>Druck&amp;vorschau …</translation>
+        </message>
+        <message>
+            <source>&amp;Full Screen</source>
+            <translation>&amp;Vollbild</translation>
         </message>
         <message>
             <source>&amp;Window</source>

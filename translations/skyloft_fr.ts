@@ -558,6 +558,13 @@ et tout ce qui suit --webEngineArgs va au moteur Web.
         </message>
     </context>
     <context>
+        <name>WebEngineFullScreen</name>
+        <message>
+            <source>Press Esc to leave full screen</source>
+            <translation>Appuyez sur Échap pour quitter le plein écran</translation>
+        </message>
+    </context>
+    <context>
         <name>frmAbout</name>
         <message>
             <source>About Skyloft</source>
@@ -688,6 +695,18 @@ et tout ce qui suit --webEngineArgs va au moteur Web.
         <message>
             <source>Status &amp;Bar</source>
             <translation>Barre d’é&amp;tat</translation>
+        </message>
+        <message>
+            <source>&amp;Print...</source>
+            <translation>&amp;Imprimer…</translation>
+        </message>
+        <message>
+            <source>Print Pre&amp;view...</source>
+            <translation>Aperçu a&amp;vant impression…</translation>
+        </message>
+        <message>
+            <source>&amp;Full Screen</source>
+            <translation>&amp;Plein écran</translation>
         </message>
         <message>
             <source>&amp;Window</source>

@@ -73,6 +73,10 @@ public:
     virtual bool restoreHistory(const QByteArray& /*state*/) { return false; }
     virtual double zoomFactor() const { return 1.0; }
     virtual void setZoomFactor(double /*factor*/) {}
+    // Printing the page through the print dialog, or its preview; an engine
+    // that cannot ignores them.
+    virtual void print() {}
+    virtual void printPreview() {}
 
 signals:
     void beforeNavigate(const QString& url, bool* cancel, bool userGesture);

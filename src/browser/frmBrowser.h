@@ -52,6 +52,8 @@ public:
 
     // What is kept of the window's page between runs.
     BrowserEngine& engine() const { return *m_engine; }
+    // Prints the page through the print dialog, or shows its print preview.
+    void print(bool preview);
 
 protected:
     void showEvent(QShowEvent* event) override;

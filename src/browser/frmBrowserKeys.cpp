@@ -56,6 +56,13 @@ void frmBrowser::installKeys() {
     connect(m_engine, &BrowserEngine::linkHovered, m_linkBubble, &LinkBubble::showLink);
 }
 
+void frmBrowser::print(bool preview) {
+    if (preview)
+        m_engine->printPreview();
+    else
+        m_engine->print();
+}
+
 void frmBrowser::runButton(const char* key) {
     for (QAction* button : tbToolBar->actions())
         if (button->data().toString() == QLatin1String(key)) {

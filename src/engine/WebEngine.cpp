@@ -3,9 +3,13 @@
 #include "common/AppInfo.h"
 #include "engine/EngineDebugAddresses.h"
 #include "engine/WebEngineControls.h"
+#include "engine/WebEngineFeatures.h"
+#include "engine/WebEngineFullScreen.h"
 #include "engine/WebEngineHangWatch.h"
 #include "engine/WebEnginePage.h"
+#include "engine/WebEnginePrinting.h"
 #include "engine/WebEngineSchemes.h"
+#include "engine/WebEngineShared.h"
 
 #include <QDataStream>
 #include <QEvent>
@@ -55,6 +59,7 @@ WebEngine::WebEngine(WebEngineShared& shared, QWidget* parent) : BrowserEngine(p
     // default).
     m_page->settings()->setUnknownUrlSchemePolicy(
         QWebEngineSettings::AllowUnknownUrlSchemesFromUserInteraction);
+    enablePageFeatures(m_page);
 
     m_watchdog = new QTimer(this);
     m_watchdog->setSingleShot(true);
@@ -68,6 +73,12 @@ WebEngine::WebEngine(WebEngineShared& shared, QWidget* parent) : BrowserEngine(p
 
     m_controls = new WebEngineControls(*this, m_container, m_view);
     watchInput(m_view);
+    m_fullScreen = new WebEngineFullScreen(m_page, m_view, shared.fullScreenPage(), this);
+    connect(m_fullScreen, &WebEngineFullScreen::entered, this,
+            [this](QWebEngineView* view) { watchInput(view); });
+    m_printing = new WebEnginePrinting(
+        m_page, [this] { return m_fullScreen->currentView(); },
+        [&shared] { return shared.printQuestions(); }, this);
     m_page->setNavigationHook(
         [this](const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame) {
             return onNavigationRequest(url, type, isMainFrame);
@@ -90,8 +101,9 @@ WebEngine::WebEngine(WebEngineShared& shared, QWidget* parent) : BrowserEngine(p
 }
 
 WebEngine::~WebEngine() {
+    m_printing->letPrintFinish();
     // The page may outlive this object for a moment (it belongs to the
-    // view); it must not call back into it.
+    // view, or to a print still under way); it must not call back into it.
     if (m_page) {
         m_page->setNavigationHook({});
         m_page->disconnect(this);
@@ -269,6 +281,14 @@ void WebEngine::endPage() {
     m_hangWatch->endPage();
 }
 
+void WebEngine::print() {
+    m_printing->print();
+}
+
+void WebEngine::printPreview() {
+    m_printing->preview();
+}
+
 QWebEngineView* WebEngine::view() const {
     return m_view;
 }
@@ -320,6 +340,7 @@ bool WebEngine::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::TouchBegin:
         m_sinceUserInput.start();
         m_hangWatch->watchInput();
+        m_printing->userActed();
         break;
     default:
         break;

@@ -13,8 +13,10 @@ class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
 class QWebEngineView;
 class WebEngineControls;
+class WebEngineFullScreen;
 class WebEnginePage;
 class WebEngineHangWatch;
+class WebEnginePrinting;
 class WebEngineShared;
 
 // The browser engine on Qt WebEngine: one view and page on the shared
@@ -52,12 +54,16 @@ public:
     bool restoreHistory(const QByteArray& state) override;
     double zoomFactor() const override;
     void setZoomFactor(double factor) override;
+    void print() override;
+    void printPreview() override;
 
     QWebEngineView* view() const;
     // The find bar, once Ctrl+F has made it.
     FindBar* findBar() const;
     // The renderer process of this page, 0 while there is none.
     qint64 rendererPid() const;
+    WebEngineFullScreen* fullScreen() const { return m_fullScreen; }
+    WebEnginePrinting* printing() const { return m_printing; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -88,6 +94,8 @@ private:
     WebEngineControls* m_controls = nullptr;
     QTimer* m_watchdog = nullptr;
     WebEngineHangWatch* m_hangWatch = nullptr;
+    WebEngineFullScreen* m_fullScreen = nullptr;
+    WebEnginePrinting* m_printing = nullptr;
     Phase m_phase = Phase::Idle;
     bool m_loadReported = false; // a load start was reported and its end not yet
     int m_hooksRunning = 0;

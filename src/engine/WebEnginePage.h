@@ -8,8 +8,8 @@ class WebEngineShared;
 
 // A page that asks before every navigation and refuses what a browser
 // window has no way to ask the user about: bad certificates, device and
-// notification permissions, file system access, protocol handlers, full
-// screen and client certificates.
+// notification permissions, file system access, protocol handlers and
+// client certificates.
 class WebEnginePage : public QWebEnginePage {
     Q_OBJECT
 public:

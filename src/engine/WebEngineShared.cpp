@@ -2,14 +2,17 @@
 
 #include "browser/BrowserResources.h"
 #include "engine/EngineQuestionDialogs.h"
+#include "engine/PrintDialogs.h"
 #include "engine/WebEngineDownloads.h"
+#include "engine/WebEngineFullScreen.h"
 #include "engine/WebEngineSchemeHandler.h"
 
 #include <QWebEngineProfile>
 
 WebEngineShared::WebEngineShared(std::function<WebEngineDownloadWindow*()> downloadWindow,
                                  QObject* parent)
-    : QObject(parent), m_questions(std::make_unique<EngineQuestionDialogs>()) {
+    : QObject(parent), m_questions(std::make_unique<EngineQuestionDialogs>()),
+      m_printQuestions(std::make_unique<PrintDialogs>()) {
     ensureBrowserResources();
     // A named profile keeps its data on disk; the default profile would
     // forget cookies and logins at every exit.
@@ -29,4 +32,9 @@ WebEngineShared::~WebEngineShared() = default;
 void WebEngineShared::setQuestions(std::unique_ptr<EngineQuestions> questions) {
     if (questions)
         m_questions = std::move(questions);
+}
+
+void WebEngineShared::setPrintQuestions(std::unique_ptr<PrintQuestions> questions) {
+    if (questions)
+        m_printQuestions = std::move(questions);
 }

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
 
 class EngineQuestions;
+class PrintQuestions;
 class QWebEngineProfile;
 class WebEngineDownloadWindow;
 class WebEngineDownloads;
+class WebEngineFullScreen;
 
 // What every browser window's engine shares: one persistent profile (the
 // engine's cookies, cache and local storage under the user's data and cache
@@ -30,8 +33,17 @@ public:
     // Replaces the dialogs, for tests that answer the questions themselves.
     void setQuestions(std::unique_ptr<EngineQuestions> questions);
 
+    PrintQuestions* printQuestions() const { return m_printQuestions.get(); }
+    // Replaces the print dialogs, for tests that answer them themselves.
+    void setPrintQuestions(std::unique_ptr<PrintQuestions> questions);
+
+    // The page that is full screen, if one is: only one at a time.
+    QPointer<WebEngineFullScreen>& fullScreenPage() { return m_fullScreenPage; }
+
 private:
     QWebEngineProfile* m_profile = nullptr;
     WebEngineDownloads* m_downloads = nullptr;
     std::unique_ptr<EngineQuestions> m_questions;
+    std::unique_ptr<PrintQuestions> m_printQuestions;
+    QPointer<WebEngineFullScreen> m_fullScreenPage;
 };

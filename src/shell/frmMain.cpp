@@ -72,6 +72,11 @@ void frmMain::buildMenus() {
     mnuFileReopenClosed = file->addAction(tr("Reopen &Closed Window"));
     mnuFileReopenClosed->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
     file->addSeparator();
+    mnuFilePrint = file->addAction(tr("&Print..."), this, [this] { printActivePage(false); });
+    mnuFilePrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    mnuFilePrintPreview =
+        file->addAction(tr("Print Pre&view..."), this, [this] { printActivePage(true); });
+    file->addSeparator();
     mnuFileExit = file->addAction(tr("E&xit"), this, &QWidget::close);
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
@@ -83,6 +88,9 @@ void frmMain::buildMenus() {
     mnuViewStatusBar->setChecked(true);
     mnuViewReopenAtStart = view->addAction(tr("&Reopen Windows at Start"));
     mnuViewReopenAtStart->setCheckable(true);
+    mnuViewFullScreen = view->addAction(tr("&Full Screen"), this, &frmMain::toggleFullScreen);
+    mnuViewFullScreen->setShortcut(QKeySequence(Qt::Key_F11));
+    mnuViewFullScreen->setCheckable(true);
 
     m_windowMenu = menuBar()->addMenu(tr("&Window"));
     mnuWindowNewWindow =
@@ -244,7 +252,8 @@ void frmMain::savePlacement() {
     // All four values or none: half a placement would be a new, wrong one.
     SettingsStore& settings = m_root.settings();
     SettingsStore::Batch batch(settings);
-    const QRect outer = frameGeometry();
+    // Full screen is for this run; the placement is the one it will leave to.
+    const QRect outer = mnuViewFullScreen->isChecked() ? m_outerBeforeFullScreen : frameGeometry();
     const int values[] = {outer.left(), outer.top(), outer.width(), outer.height()};
     for (int i = 0; i < 4; ++i) {
         const float twips = static_cast<float>(Twips::fromPixels(values[i], this));
@@ -302,6 +311,29 @@ void frmMain::mnuViewStatusBar_Click() {
     const bool wasChecked = !mnuViewStatusBar->isChecked();
     statusBar()->setVisible(!wasChecked);
     mnuViewStatusBar->setChecked(!wasChecked);
+}
+
+void frmMain::printActivePage(bool preview) {
+    QMdiSubWindow* active = m_mdi->activeSubWindow();
+    if (auto* browser = active ? qobject_cast<frmBrowser*>(active->widget()) : nullptr)
+        browser->print(preview);
+}
+
+// Leaving full screen keeps the maximised state the frame had before.
+// The geometry is set as well for a desktop without a window manager,
+// where the state alone moves nothing; the checked item, not the window's
+// state, says which way to go, as nothing keeps that state there either.
+void frmMain::toggleFullScreen() {
+    if (mnuViewFullScreen->isChecked()) {
+        m_outerBeforeFullScreen = frameGeometry();
+        m_innerBeforeFullScreen = geometry();
+        setWindowState(windowState() | Qt::WindowFullScreen);
+        setGeometry(screen()->geometry());
+    } else {
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
+        if (!isMaximized())
+            setGeometry(m_innerBeforeFullScreen);
+    }
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

@@ -52,6 +52,9 @@ public:
     QAction* mnuFileOpen = nullptr;
     QAction* mnuFileReopenClosed = nullptr;
     QAction* mnuFileExit = nullptr;
+    QAction* mnuFilePrint = nullptr;
+    QAction* mnuFilePrintPreview = nullptr;
+    QAction* mnuViewFullScreen = nullptr;
     QAction* mnuViewToolbar = nullptr;
     QAction* mnuViewStatusBar = nullptr;
     QAction* mnuViewReopenAtStart = nullptr;
@@ -91,6 +94,8 @@ private:
     void MDIForm_Unload();
     void mnuViewToolbar_Click();
     void mnuViewStatusBar_Click();
+    void printActivePage(bool preview);
+    void toggleFullScreen();
 
     AppRoot& m_root;
     QMdiArea* m_mdi = nullptr;
@@ -106,4 +111,6 @@ private:
     bool m_unloaded = false;
     bool m_placedOnScreen = false;
     QRect m_restoredOuter{0, 0, 1, 1}; // outer placement in pixels
+    QRect m_outerBeforeFullScreen;
+    QRect m_innerBeforeFullScreen;
 };

@@ -3,6 +3,7 @@
 #include "FrontDoor.h"
 #include "WaitUntil.h"
 #include "engine/WebEngine.h"
+#include "engine/WebEngineFullScreen.h"
 
 #include <QSharedPointer>
 #include <QTest>
@@ -18,8 +19,9 @@ constexpr int kScriptTimeoutMs = 20000;
 } // namespace
 
 QWebEngineView* viewOf(BrowserEngine* engine) {
+    // A page that is full screen shows in a view of its own.
     auto* web = qobject_cast<WebEngine*>(engine);
-    return web ? web->view() : nullptr;
+    return web ? web->fullScreen()->currentView() : nullptr;
 }
 
 bool loadTitled(BrowserEngine* engine, const QString& url, const QString& title) {

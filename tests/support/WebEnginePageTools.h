@@ -12,6 +12,7 @@ class QWidget;
 // elements with real mouse events, which the engine counts as the user's.
 namespace WebEnginePageTools {
 
+// The view that shows the page now.
 QWebEngineView* viewOf(BrowserEngine* engine);
 
 // Navigates to `url` and waits (up to 20 s) until no load is going on and
