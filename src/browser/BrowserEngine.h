@@ -63,6 +63,15 @@ public:
     // pressed in the page would have two owners.
     virtual void leaveKeysToHost() {}
 
+    // Whether anyone can see the page: a page nobody sees is told it is
+    // hidden (its animation frames stop) and, after a while, is frozen and
+    // later let go of; seen again, it comes back. The window's own showing
+    // and hiding does not decide this, the frame does.
+    virtual void setPageVisible(bool /*visible*/) {}
+    // How long a hidden page keeps running before it is frozen, and before
+    // its renderer is let go of; 0 never. Takes effect from the next hiding.
+    virtual void setHiddenDelays(int /*freezeSeconds*/, int /*discardSeconds*/) {}
+
 signals:
     void beforeNavigate(const QString& url, bool* cancel, bool userGesture);
     void frameBeforeNavigate(const QString& url, bool* cancel, bool userGesture);

@@ -15,6 +15,7 @@ class QWebEngineView;
 class WebEngineControls;
 class WebEnginePage;
 class WebEngineHangWatch;
+class WebEngineLifecycle;
 class WebEngineShared;
 
 // The browser engine on Qt WebEngine: one view and page on the shared
@@ -48,6 +49,8 @@ public:
     void zoom(int steps) override;
     void leaveKeysToHost() override;
     void endPage() override;
+    void setPageVisible(bool visible) override;
+    void setHiddenDelays(int freezeSeconds, int discardSeconds) override;
 
     QWebEngineView* view() const;
     // The find bar, once Ctrl+F has made it.
@@ -84,6 +87,7 @@ private:
     WebEngineControls* m_controls = nullptr;
     QTimer* m_watchdog = nullptr;
     WebEngineHangWatch* m_hangWatch = nullptr;
+    WebEngineLifecycle* m_lifecycle = nullptr;
     Phase m_phase = Phase::Idle;
     bool m_loadReported = false; // a load start was reported and its end not yet
     int m_hooksRunning = 0;
