@@ -15,7 +15,10 @@
 // Memory is the tree's unique resident memory (ProcessTree.h), read `kSettleMs`
 // after the start.
 //
-//   bench_hidden [runs] [--platform=xcb|offscreen] [--memory-only]
+//   bench_hidden [runs] [--platform=xcb|offscreen] [--memory-only] [--cpu-only]
+//                [--program=PATH]                    another build of the
+//                                                    program (an older one)
+//                                                    for the installed one
 //                                                    default 5 runs; the last
 //                                                    option: only the ten
 //                                                    windows let go of and one
@@ -102,7 +105,11 @@ int main(int argc, char* argv[]) {
     const int runs = BenchTools::runs(5);
     QTemporaryDir home;
     QTextStream out(stdout);
-    const QString skyloft = QStringLiteral(SKYLOFT_EXE);
+    QString skyloft = QStringLiteral(SKYLOFT_EXE);
+    for (const QString& arg : app.arguments())
+        if (arg.startsWith(QLatin1String("--program=")))
+            skyloft = arg.mid(10);
+    const bool cpuOnly = app.arguments().contains(QStringLiteral("--cpu-only"));
     const QString bare = QStringLiteral(SKYLOFT_BARE_BROWSER);
     const QString self = QCoreApplication::applicationFilePath();
 
@@ -151,6 +158,8 @@ int main(int argc, char* argv[]) {
             animCpu << run(QStringLiteral("never"), skyloft,
                            {animated.addresses().first(), sites.addresses().first()}, cpuMs);
             bareCpu << run(QStringLiteral("bare"), bare, {QStringLiteral("--hold")}, cpuMs);
+            if (cpuOnly)
+                continue;
             ten << run(QStringLiteral("short"), skyloft, sites.addresses(), uniqueMiB);
             tenNever << run(QStringLiteral("never"), skyloft, sites.addresses(), uniqueMiB);
             one << run(QStringLiteral("short"), skyloft, {sites.addresses().last()}, uniqueMiB);
