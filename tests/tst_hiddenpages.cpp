@@ -20,6 +20,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QToolBar>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -236,6 +237,8 @@ private slots:
         QTest::newRow("not responding") << "/clickloop"
                                         << "Quiet"
                                         << "#b";
+        QTest::newRow("a question open") << "/one"
+                                         << "One" << QString();
     }
 
     // Hidden beside a plain page, it is still active when the plain page
@@ -254,6 +257,16 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(held->findChild<NotRespondingBar*>() &&
                                          held->findChild<NotRespondingBar*>()->isVisible(),
                                      loadTimeout);
+
+        if (path == QLatin1String("/one")) {
+            // As the engine asks for a log-in: modal, over the page's view.
+            auto* question =
+                new QMessageBox(QMessageBox::Question, QStringLiteral("Log in"),
+                                QStringLiteral("?"), QMessageBox::Cancel, engineOf(held)->view());
+            question->setWindowModality(Qt::ApplicationModal);
+            question->show();
+            QTRY_VERIFY(QApplication::activeModalWidget() == question);
+        }
 
         frmBrowser* plain = openLoaded(QStringLiteral("/plain"), QStringLiteral("Plain"));
         openLoaded(QStringLiteral("/cover"), QStringLiteral("Cover"));

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMdiSubWindow>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -76,16 +77,32 @@ void WebEngineLifecycle::applyVisibility() {
         m_page->setVisible(true);
 }
 
+// A question about the page (a log-in, a script's alert) waits for the
+// user, and its page with it. Questions of the frame or of another window
+// hold nothing here.
+bool WebEngineLifecycle::questionOpen() const {
+    const QWidget* question = QApplication::activeModalWidget();
+    if (!question)
+        return false;
+    // The page's window: the view's outermost ancestor inside the frame's
+    // child window, or the view's own window outside a frame.
+    const QWidget* window = m_view;
+    while (window->parentWidget() && !window->isWindow() &&
+           !qobject_cast<const QMdiSubWindow*>(window->parentWidget()))
+        window = window->parentWidget();
+    for (const QWidget* w = question->parentWidget(); w; w = w->parentWidget())
+        if (w == window)
+            return true;
+    return false;
+}
+
 bool WebEngineLifecycle::mustStayActive() const {
     if (m_page->recentlyAudible() || m_page->isLoading())
         return true;
     // A page shown full screen is the one thing on the screen.
     if (m_view->window()->isFullScreen())
         return true;
-    // A question waits for the user, and its page with it.
-    if (QApplication::activeModalWidget())
-        return true;
-    return m_held && m_held();
+    return questionOpen() || (m_held && m_held());
 }
 
 // Takes the hidden page as far as its time hidden allows, no further than

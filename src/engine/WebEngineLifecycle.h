@@ -40,6 +40,7 @@ private:
     void applyVisibility();
     void step();
     bool mustStayActive() const;
+    bool questionOpen() const;
 
     QPointer<QWebEngineView> m_view;
     QPointer<QWebEnginePage> m_page;
