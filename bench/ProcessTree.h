@@ -37,6 +37,10 @@ inline qint64 parentOf(qint64 pid) {
 
 // Every process below `root`, found through the parent ids in /proc.
 inline QList<qint64> descendants(qint64 root) {
+    // A process that never started or has been reaped has id 0, and every
+    // process on the machine descends from 0.
+    if (root <= 0)
+        return {};
     QHash<qint64, QList<qint64>> children;
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool numeric = false;
@@ -124,6 +128,8 @@ inline qint64 treeUniqueKiB(qint64 root) {
 
 // Ends a measured program and everything it started.
 inline void endTree(QProcess& process) {
+    if (process.processId() <= 0)
+        return;
     const QList<qint64> started = descendants(process.processId());
     process.terminate();
     if (!process.waitForFinished(10000)) {

@@ -73,10 +73,20 @@ public:
     virtual bool restoreHistory(const QByteArray& /*state*/) { return false; }
     virtual double zoomFactor() const { return 1.0; }
     virtual void setZoomFactor(double /*factor*/) {}
+
     // Printing the page through the print dialog, or its preview; an engine
     // that cannot ignores them.
     virtual void print() {}
     virtual void printPreview() {}
+
+    // Whether anyone can see the page: a page nobody sees is told it is
+    // hidden (its animation frames stop) and, after a while, is frozen and
+    // later let go of; seen again, it comes back. The window's own showing
+    // and hiding does not decide this, the frame does.
+    virtual void setPageVisible(bool /*visible*/) {}
+    // How long a hidden page keeps running before it is frozen, and before
+    // its renderer is let go of; 0 never. Takes effect from the next hiding.
+    virtual void setHiddenDelays(int /*freezeSeconds*/, int /*discardSeconds*/) {}
 
 signals:
     void beforeNavigate(const QString& url, bool* cancel, bool userGesture);

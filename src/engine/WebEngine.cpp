@@ -6,6 +6,7 @@
 #include "engine/WebEngineFeatures.h"
 #include "engine/WebEngineFullScreen.h"
 #include "engine/WebEngineHangWatch.h"
+#include "engine/WebEngineLifecycle.h"
 #include "engine/WebEnginePage.h"
 #include "engine/WebEnginePrinting.h"
 #include "engine/WebEngineSchemes.h"
@@ -70,6 +71,10 @@ WebEngine::WebEngine(WebEngineShared& shared, QWidget* parent) : BrowserEngine(p
         m_page, [this] { return busy(); }, this);
     connect(m_hangWatch, &WebEngineHangWatch::respondingChanged, this,
             &BrowserEngine::respondingChanged);
+
+    // A page stays running while its window waits on it or on the user.
+    m_lifecycle = new WebEngineLifecycle(
+        m_view, m_page, [this] { return busy() || !m_hangWatch->responding(); }, this);
 
     m_controls = new WebEngineControls(*this, m_container, m_view);
     watchInput(m_view);
@@ -287,6 +292,14 @@ void WebEngine::print() {
 
 void WebEngine::printPreview() {
     m_printing->preview();
+}
+
+void WebEngine::setPageVisible(bool visible) {
+    m_lifecycle->setVisible(visible);
+}
+
+void WebEngine::setHiddenDelays(int freezeSeconds, int discardSeconds) {
+    m_lifecycle->setDelays(freezeSeconds, discardSeconds);
 }
 
 QWebEngineView* WebEngine::view() const {

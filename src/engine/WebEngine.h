@@ -17,6 +17,7 @@ class WebEngineFullScreen;
 class WebEnginePage;
 class WebEngineHangWatch;
 class WebEnginePrinting;
+class WebEngineLifecycle;
 class WebEngineShared;
 
 // The browser engine on Qt WebEngine: one view and page on the shared
@@ -56,6 +57,8 @@ public:
     void setZoomFactor(double factor) override;
     void print() override;
     void printPreview() override;
+    void setPageVisible(bool visible) override;
+    void setHiddenDelays(int freezeSeconds, int discardSeconds) override;
 
     QWebEngineView* view() const;
     // The find bar, once Ctrl+F has made it.
@@ -96,6 +99,7 @@ private:
     WebEngineHangWatch* m_hangWatch = nullptr;
     WebEngineFullScreen* m_fullScreen = nullptr;
     WebEnginePrinting* m_printing = nullptr;
+    WebEngineLifecycle* m_lifecycle = nullptr;
     Phase m_phase = Phase::Idle;
     bool m_loadReported = false; // a load start was reported and its end not yet
     int m_hooksRunning = 0;

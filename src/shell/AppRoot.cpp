@@ -2,9 +2,11 @@
 
 #include "browser/frmBrowser.h"
 #include "browser/realaudio1.h"
+#include "common/AppInfo.h"
 #include "engine/WebEngineDownloadWindow.h"
 #include "engine/WebEngineFactory.h"
 #include "engine/WebEngineShared.h"
+#include "shell/HiddenWindowWatch.h"
 #include "shell/StoreReports.h"
 #include "shell/frmopen.h"
 
@@ -36,6 +38,20 @@ AppRoot::~AppRoot() {
 
 StoreReports& AppRoot::useChildArea(QMdiArea* area) {
     m_area = area;
+    m_hiddenWatch = new HiddenWindowWatch(
+        area,
+        [this] {
+            const auto read = [this](const char* key, int fallback) {
+                return HiddenWindowWatch::delayFromText(
+                    m_settings.readSetting(AppInfo::title(), QStringLiteral("Settings"),
+                                           QLatin1String(key), QString()),
+                    fallback);
+            };
+            return HiddenWindowWatch::Delays{
+                read("HiddenFreezeSeconds", HiddenWindowWatch::kDefaultFreezeSeconds),
+                read("HiddenDiscardSeconds", HiddenWindowWatch::kDefaultDiscardSeconds)};
+        },
+        area);
     m_storeReports = std::make_unique<StoreReports>();
     StoreReports* reports = m_storeReports.get();
     m_settings.setProblemHandler(
@@ -70,9 +86,11 @@ void AppRoot::setEngineFactory(std::function<BrowserEngine*(QWidget*)> factory) 
 }
 
 BrowserEngine* AppRoot::createEngine(QWidget* parent) {
-    if (m_engineFactory)
-        return m_engineFactory(parent);
-    return createWebEngine(engineShared(), parent);
+    BrowserEngine* engine =
+        m_engineFactory ? m_engineFactory(parent) : createWebEngine(engineShared(), parent);
+    if (m_hiddenWatch && parent)
+        m_hiddenWatch->watch(parent, engine);
+    return engine;
 }
 
 QMdiSubWindow* AppRoot::adoptChild(QWidget* widget) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class HiddenWindowWatch;
 class WebEngineDownloadWindow;
 class WebEngineShared;
 class frmBrowser;
@@ -79,6 +80,7 @@ public:
 
 private:
     QPointer<QMdiArea> m_area;
+    QPointer<HiddenWindowWatch> m_hiddenWatch;
     std::unique_ptr<StoreReports> m_storeReports;
     // First in, last out: everything below may use it to the end.
     SettingsStore m_settings;

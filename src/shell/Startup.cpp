@@ -81,30 +81,38 @@ void listenForLaterStarts(InstanceServer& server, Module1& module) {
 } // namespace
 
 int runSkyloft(int argc, char* argv[], const StartupHooks& hooks) {
+    const auto done = [&hooks](const char* step) {
+        if (hooks.stepDone)
+            hooks.stepDone(step);
+    };
     QByteArrayList given;
     for (int i = 0; i < argc; ++i)
         given.append(QByteArray(argv[i]));
     const CommandLine command = CommandLine::parse(given, QDir::currentPath());
     if (const std::optional<int> status = answerArguments(command))
         return *status;
+    done("arguments");
     InstanceChannel channel(SettingsStore::defaultPath());
     if (const std::optional<int> status = handOverOrServe(channel, command))
         return *status;
+    done("hand-over tried");
 
     registerEngineSchemes();
     EngineArguments arguments(command.toolkitArguments, hooks.engineSwitches);
     QApplication app(arguments.argc(), arguments.argv());
+    done("application object");
     QApplication::setApplicationName(QStringLiteral("Skyloft"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
     // Lets the desktop match the windows to the installed menu entry and icon.
     QApplication::setDesktopFileName(QStringLiteral("io.github.skyloft.Skyloft"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(appIcon());
+    done("program icon");
     installTranslations(app);
+    done("catalogues");
     TerminationSignals::install(&app);
     CaretBlinkRule caretBlink(&app);
-    if (hooks.stepDone)
-        hooks.stepDone("application object");
+    done("signals and caret rule");
     Module1 module;
     module.Main(hooks.stepDone, command.addresses);
     InstanceServer server(channel.socketPath());

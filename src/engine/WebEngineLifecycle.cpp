@@ -1,0 +1,142 @@
+#include "engine/WebEngineLifecycle.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMdiSubWindow>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+using State = QWebEnginePage::LifecycleState;
+
+int depth(State state) {
+    switch (state) {
+    case State::Active:
+        return 0;
+    case State::Frozen:
+        return 1;
+    case State::Discarded:
+        return 2;
+    }
+    return 0;
+}
+
+} // namespace
+
+WebEngineLifecycle::WebEngineLifecycle(QWebEngineView* view, QWebEnginePage* page,
+                                       std::function<bool()> held, QObject* parent)
+    : QObject(parent), m_view(view), m_page(page), m_held(std::move(held)) {
+    m_timer = new QTimer(this);
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, &WebEngineLifecycle::step);
+    m_view->installEventFilter(this);
+}
+
+void WebEngineLifecycle::setDelays(int freezeSeconds, int discardSeconds) {
+    m_freezeMs = std::max(0, freezeSeconds) * qint64(1000);
+    m_discardMs = std::max(0, discardSeconds) * qint64(1000);
+}
+
+void WebEngineLifecycle::setVisible(bool visible) {
+    if (visible == m_visible)
+        return;
+    m_visible = visible;
+    m_timer->stop();
+    if (visible) {
+        m_hiddenSince.invalidate();
+        // A discarded page loads again as it becomes active.
+        if (m_page && m_page->lifecycleState() != State::Active)
+            m_page->setLifecycleState(State::Active);
+    } else {
+        m_hiddenSince.start();
+    }
+    applyVisibility();
+    if (!visible)
+        step();
+}
+
+bool WebEngineLifecycle::eventFilter(QObject* watched, QEvent* event) {
+    // The view shows its page whenever the widget shows; a covered window
+    // keeps its page hidden. Queued, so that it comes after the view's own.
+    if (watched == m_view && event->type() == QEvent::Show && !m_visible)
+        QMetaObject::invokeMethod(this, &WebEngineLifecycle::applyVisibility, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, event);
+}
+
+void WebEngineLifecycle::applyVisibility() {
+    if (!m_page || !m_view)
+        return;
+    if (!m_visible)
+        m_page->setVisible(false);
+    else if (m_view->isVisible())
+        m_page->setVisible(true);
+}
+
+// A question about the page (a log-in, a script's alert) waits for the
+// user, and its page with it. Questions of the frame or of another window
+// hold nothing here.
+bool WebEngineLifecycle::questionOpen() const {
+    const QWidget* question = QApplication::activeModalWidget();
+    if (!question)
+        return false;
+    // The page's window: the view's outermost ancestor inside the frame's
+    // child window, or the view's own window outside a frame.
+    const QWidget* window = m_view;
+    while (window->parentWidget() && !window->isWindow() &&
+           !qobject_cast<const QMdiSubWindow*>(window->parentWidget()))
+        window = window->parentWidget();
+    for (const QWidget* w = question->parentWidget(); w; w = w->parentWidget())
+        if (w == window)
+            return true;
+    return false;
+}
+
+bool WebEngineLifecycle::mustStayActive() const {
+    if (m_page->recentlyAudible() || m_page->isLoading())
+        return true;
+    // A page shown full screen is the one thing on the screen.
+    if (m_view->window()->isFullScreen())
+        return true;
+    return questionOpen() || (m_held && m_held());
+}
+
+// Takes the hidden page as far as its time hidden allows, no further than
+// the engine recommends, and comes back when the next step is due or when
+// what held the page may have let go.
+void WebEngineLifecycle::step() {
+    if (m_visible || !m_page || !m_view || !m_hiddenSince.isValid())
+        return;
+    const qint64 hidden = m_hiddenSince.elapsed();
+    State due = State::Active;
+    qint64 next = -1;
+    if (m_discardMs > 0 && hidden >= m_discardMs)
+        due = State::Discarded;
+    else if (m_freezeMs > 0 && hidden >= m_freezeMs &&
+             (m_discardMs == 0 || m_freezeMs < m_discardMs))
+        due = State::Frozen;
+    if (due != State::Discarded) {
+        if (m_freezeMs > 0 && hidden < m_freezeMs)
+            next = m_freezeMs - hidden;
+        else if (m_discardMs > 0)
+            next = m_discardMs - hidden;
+    }
+    if (due != State::Active) {
+        const State recommended = m_page->recommendedState();
+        State target = depth(recommended) < depth(due) ? recommended : due;
+        if (mustStayActive())
+            target = State::Active;
+        if (depth(target) < depth(due))
+            next = next < 0 ? kRecheckMs : std::min<qint64>(next, kRecheckMs);
+        // A frozen page that must run again is woken; a discarded one stays
+        // until it is seen.
+        if (target != m_page->lifecycleState() && m_page->lifecycleState() != State::Discarded)
+            m_page->setLifecycleState(target);
+    }
+    if (next >= 0)
+        m_timer->start(int(std::min<qint64>(next, std::numeric_limits<int>::max())));
+}
