@@ -226,6 +226,73 @@ und alles nach --webEngineArgs geht an die Web-Engine.
         </message>
     </context>
     <context>
+        <name>PermissionBar</name>
+        <message>
+            <source>%1 wants to know your location.</source>
+            <translation>%1 möchte Ihren Standort wissen.</translation>
+        </message>
+        <message>
+            <source>%1 wants to show notifications.</source>
+            <translation>%1 möchte Benachrichtigungen anzeigen.</translation>
+        </message>
+        <message>
+            <source>%1 wants to use your camera.</source>
+            <translation>%1 möchte Ihre Kamera verwenden.</translation>
+        </message>
+        <message>
+            <source>%1 wants to use your microphone.</source>
+            <translation>%1 möchte Ihr Mikrofon verwenden.</translation>
+        </message>
+        <message>
+            <source>%1 wants to use your camera and microphone.</source>
+            <translation>%1 möchte Ihre Kamera und Ihr Mikrofon verwenden.</translation>
+        </message>
+        <message>
+            <source>%1 wants to see your screen.</source>
+            <translation>%1 möchte Ihren Bildschirm sehen.</translation>
+        </message>
+        <message>
+            <source>%1 wants to hide and hold your mouse pointer.</source>
+            <translation>%1 möchte Ihren Mauszeiger ausblenden und festhalten.</translation>
+        </message>
+        <message>
+            <source>%1 wants to read your clipboard.</source>
+            <translation>%1 möchte Ihre Zwischenablage lesen.</translation>
+        </message>
+        <message>
+            <source>Permission question</source>
+            <translation>Frage nach einer Berechtigung</translation>
+        </message>
+        <message>
+            <source>A&amp;llow</source>
+            <translation>&amp;Zulassen</translation>
+        </message>
+        <message>
+            <source>Allow</source>
+            <translation>Zulassen</translation>
+        </message>
+        <message>
+            <source>&amp;Block</source>
+            <translation>&amp;Blockieren</translation>
+        </message>
+        <message>
+            <source>Block</source>
+            <translation>Blockieren</translation>
+        </message>
+        <message>
+            <source>&amp;Remember</source>
+            <translation>&amp;Merken</translation>
+        </message>
+        <message>
+            <source>Remember this answer</source>
+            <translation>Diese Antwort merken</translation>
+        </message>
+        <message>
+            <source>Close the question</source>
+            <translation>Frage schließen</translation>
+        </message>
+    </context>
+    <context>
         <name>PluginLauncher</name>
         <message>
             <source>Plugin</source>
@@ -333,6 +400,85 @@ und alles nach --webEngineArgs geht an die Web-Engine.
         <message>
             <source>no permission to write %1</source>
             <translation>keine Berechtigung, %1 zu schreiben</translation>
+        </message>
+    </context>
+    <context>
+        <name>SitePermissionsDialog</name>
+        <message>
+            <source>Site Permissions</source>
+            <translation>Website-Berechtigungen</translation>
+        </message>
+        <message>
+            <source>&amp;Answers kept for sites:</source>
+            <translation>&amp;Gemerkte Antworten für Websites:</translation>
+        </message>
+        <message>
+            <source>Site</source>
+            <translation>Website</translation>
+        </message>
+        <message>
+            <source>Permission</source>
+            <translation>Berechtigung</translation>
+        </message>
+        <message>
+            <source>Answer</source>
+            <translation>Antwort</translation>
+        </message>
+        <message>
+            <source>Answers kept for sites</source>
+            <translation>Gemerkte Antworten für Websites</translation>
+        </message>
+        <message>
+            <source>&amp;Remove</source>
+            <translation>&amp;Entfernen</translation>
+        </message>
+        <message>
+            <source>Remove</source>
+            <translation>Entfernen</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>Schließen</translation>
+        </message>
+        <message>
+            <source>Location</source>
+            <translation>Standort</translation>
+        </message>
+        <message>
+            <source>Notifications</source>
+            <translation>Benachrichtigungen</translation>
+        </message>
+        <message>
+            <source>Camera</source>
+            <translation>Kamera</translation>
+        </message>
+        <message>
+            <source>Microphone</source>
+            <translation>Mikrofon</translation>
+        </message>
+        <message>
+            <source>Camera and microphone</source>
+            <translation>Kamera und Mikrofon</translation>
+        </message>
+        <message>
+            <source>Screen sharing</source>
+            <translation>Bildschirmfreigabe</translation>
+        </message>
+        <message>
+            <source>Mouse pointer lock</source>
+            <translation>Mauszeiger-Sperre</translation>
+        </message>
+        <message>
+            <source>Clipboard</source>
+            <translation>Zwischenablage</translation>
+        </message>
+        <message>
+            <source>Allow</source>
+            <translation>Zulassen</translation>
+        </message>
+        <message>
+            <source>Block</source>
+            <translation>Blockieren</translation>
         </message>
     </context>
     <context>
@@ -610,6 +756,10 @@ und alles nach --webEngineArgs geht an die Web-Engine.
         <message>
             <source>Time</source>
             <translation>Uhrzeit</translation>
+        </message>
+        <message>
+            <source>Site &amp;Permissions...</source>
+            <translation>Website-&amp;Berechtigungen...</translation>
         </message>
     </context>
     <context>

@@ -226,6 +226,73 @@ et tout ce qui suit --webEngineArgs va au moteur Web.
         </message>
     </context>
     <context>
+        <name>PermissionBar</name>
+        <message>
+            <source>%1 wants to know your location.</source>
+            <translation>%1 veut connaître votre position.</translation>
+        </message>
+        <message>
+            <source>%1 wants to show notifications.</source>
+            <translation>%1 veut afficher des notifications.</translation>
+        </message>
+        <message>
+            <source>%1 wants to use your camera.</source>
+            <translation>%1 veut utiliser votre caméra.</translation>
+        </message>
+        <message>
+            <source>%1 wants to use your microphone.</source>
+            <translation>%1 veut utiliser votre micro.</translation>
+        </message>
+        <message>
+            <source>%1 wants to use your camera and microphone.</source>
+            <translation>%1 veut utiliser votre caméra et votre micro.</translation>
+        </message>
+        <message>
+            <source>%1 wants to see your screen.</source>
+            <translation>%1 veut voir votre écran.</translation>
+        </message>
+        <message>
+            <source>%1 wants to hide and hold your mouse pointer.</source>
+            <translation>%1 veut masquer et bloquer votre pointeur de souris.</translation>
+        </message>
+        <message>
+            <source>%1 wants to read your clipboard.</source>
+            <translation>%1 veut lire votre presse-papiers.</translation>
+        </message>
+        <message>
+            <source>Permission question</source>
+            <translation>Demande d’autorisation</translation>
+        </message>
+        <message>
+            <source>A&amp;llow</source>
+            <translation>Au&amp;toriser</translation>
+        </message>
+        <message>
+            <source>Allow</source>
+            <translation>Autoriser</translation>
+        </message>
+        <message>
+            <source>&amp;Block</source>
+            <translation>&amp;Bloquer</translation>
+        </message>
+        <message>
+            <source>Block</source>
+            <translation>Bloquer</translation>
+        </message>
+        <message>
+            <source>&amp;Remember</source>
+            <translation>&amp;Mémoriser</translation>
+        </message>
+        <message>
+            <source>Remember this answer</source>
+            <translation>Mémoriser cette réponse</translation>
+        </message>
+        <message>
+            <source>Close the question</source>
+            <translation>Fermer la demande</translation>
+        </message>
+    </context>
+    <context>
         <name>PluginLauncher</name>
         <message>
             <source>Plugin</source>
@@ -333,6 +400,85 @@ et tout ce qui suit --webEngineArgs va au moteur Web.
         <message>
             <source>no permission to write %1</source>
             <translation>pas le droit d’écrire %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>SitePermissionsDialog</name>
+        <message>
+            <source>Site Permissions</source>
+            <translation>Autorisations des sites</translation>
+        </message>
+        <message>
+            <source>&amp;Answers kept for sites:</source>
+            <translation>&amp;Réponses mémorisées pour les sites :</translation>
+        </message>
+        <message>
+            <source>Site</source>
+            <translation>Site</translation>
+        </message>
+        <message>
+            <source>Permission</source>
+            <translation>Autorisation</translation>
+        </message>
+        <message>
+            <source>Answer</source>
+            <translation>Réponse</translation>
+        </message>
+        <message>
+            <source>Answers kept for sites</source>
+            <translation>Réponses mémorisées pour les sites</translation>
+        </message>
+        <message>
+            <source>&amp;Remove</source>
+            <translation>&amp;Supprimer</translation>
+        </message>
+        <message>
+            <source>Remove</source>
+            <translation>Supprimer</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>Fermer</translation>
+        </message>
+        <message>
+            <source>Location</source>
+            <translation>Position</translation>
+        </message>
+        <message>
+            <source>Notifications</source>
+            <translation>Notifications</translation>
+        </message>
+        <message>
+            <source>Camera</source>
+            <translation>Caméra</translation>
+        </message>
+        <message>
+            <source>Microphone</source>
+            <translation>Micro</translation>
+        </message>
+        <message>
+            <source>Camera and microphone</source>
+            <translation>Caméra et micro</translation>
+        </message>
+        <message>
+            <source>Screen sharing</source>
+            <translation>Partage d’écran</translation>
+        </message>
+        <message>
+            <source>Mouse pointer lock</source>
+            <translation>Blocage du pointeur de souris</translation>
+        </message>
+        <message>
+            <source>Clipboard</source>
+            <translation>Presse-papiers</translation>
+        </message>
+        <message>
+            <source>Allow</source>
+            <translation>Autoriser</translation>
+        </message>
+        <message>
+            <source>Block</source>
+            <translation>Bloquer</translation>
         </message>
     </context>
     <context>
@@ -610,6 +756,10 @@ et tout ce qui suit --webEngineArgs va au moteur Web.
         <message>
             <source>Time</source>
             <translation>Heure</translation>
+        </message>
+        <message>
+            <source>Site &amp;Permissions...</source>
+            <translation>Autorisations des &amp;sites...</translation>
         </message>
     </context>
     <context>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/SitePermissions.h"
+
 #include <QObject>
 #include <QString>
 
@@ -63,6 +65,11 @@ public:
     // pressed in the page would have two owners.
     virtual void leaveKeysToHost() {}
 
+    // The user's answer to permissionQuestion; an engine that asks nothing
+    // ignores it.
+    virtual void answerPermission(const QString& /*site*/, SitePermissions::Kind /*kind*/,
+                                  bool /*allow*/) {}
+
 signals:
     void beforeNavigate(const QString& url, bool* cancel, bool userGesture);
     void frameBeforeNavigate(const QString& url, bool* cancel, bool userGesture);
@@ -81,4 +88,8 @@ signals:
     // The page stopped answering for a few seconds while it loaded or after
     // the user acted on it (false), or answers again (true).
     void respondingChanged(bool responding);
+    // The page of `site` (as SitePermissions::siteOf spells it) wants a
+    // permission; it has none until answerPermission() says so. Asked again
+    // for the same site and kind before the answer, it needs one answer.
+    void permissionQuestion(const QString& site, SitePermissions::Kind kind);
 };

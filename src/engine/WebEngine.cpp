@@ -5,6 +5,7 @@
 #include "engine/WebEngineControls.h"
 #include "engine/WebEngineHangWatch.h"
 #include "engine/WebEnginePage.h"
+#include "engine/WebEngineQuestions.h"
 #include "engine/WebEngineSchemes.h"
 
 #include <QEvent>
@@ -64,6 +65,7 @@ WebEngine::WebEngine(WebEngineShared& shared, QWidget* parent) : BrowserEngine(p
     connect(m_hangWatch, &WebEngineHangWatch::respondingChanged, this,
             &BrowserEngine::respondingChanged);
 
+    m_questions = new WebEngineQuestions(m_page, this);
     m_controls = new WebEngineControls(*this, m_container, m_view);
     watchInput(m_view);
     m_page->setNavigationHook(
@@ -209,6 +211,10 @@ QString WebEngine::locationURL() const {
 
 void WebEngine::endPage() {
     m_hangWatch->endPage();
+}
+
+void WebEngine::answerPermission(const QString& site, SitePermissions::Kind kind, bool allow) {
+    m_questions->answer(site, kind, allow);
 }
 
 QWebEngineView* WebEngine::view() const {

@@ -16,6 +16,7 @@ class WebEngineControls;
 class WebEnginePage;
 class WebEngineHangWatch;
 class WebEngineShared;
+class WebEngineQuestions;
 
 // The browser engine on Qt WebEngine: one view and page on the shared
 // persistent profile. The keys, the find bar and the zoom are the
@@ -48,6 +49,7 @@ public:
     void zoom(int steps) override;
     void leaveKeysToHost() override;
     void endPage() override;
+    void answerPermission(const QString& site, SitePermissions::Kind kind, bool allow) override;
 
     QWebEngineView* view() const;
     // The find bar, once Ctrl+F has made it.
@@ -84,6 +86,7 @@ private:
     WebEngineControls* m_controls = nullptr;
     QTimer* m_watchdog = nullptr;
     WebEngineHangWatch* m_hangWatch = nullptr;
+    WebEngineQuestions* m_questions = nullptr;
     Phase m_phase = Phase::Idle;
     bool m_loadReported = false; // a load start was reported and its end not yet
     int m_hooksRunning = 0;

@@ -1,7 +1,6 @@
 #include "engine/WebEnginePage.h"
 
 #include "engine/EngineQuestions.h"
-#include "engine/WebEnginePermissions.h"
 #include "engine/WebEngineShared.h"
 
 #include <QAuthenticator>
@@ -18,7 +17,6 @@ WebEnginePage::WebEnginePage(WebEngineShared& shared, QObject* parent)
     // about it, so the page is not shown at all.
     connect(this, &QWebEnginePage::certificateError, this,
             [](QWebEngineCertificateError error) { error.rejectCertificate(); });
-    WebEnginePermissions::refuseAll(this);
     connect(this, &QWebEnginePage::fileSystemAccessRequested, this,
             [](QWebEngineFileSystemAccessRequest request) { request.reject(); });
     connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,

@@ -7,9 +7,9 @@
 class WebEngineShared;
 
 // A page that asks before every navigation and refuses what a browser
-// window has no way to ask the user about: bad certificates, device and
-// notification permissions, file system access, protocol handlers, full
-// screen and client certificates.
+// window has no way to ask the user about: bad certificates, file system
+// access, protocol handlers, full screen and client certificates. Device
+// and notification permissions are the engine's questions to the window.
 class WebEnginePage : public QWebEnginePage {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 #include "browser/BrowserResources.h"
 #include "engine/EngineQuestionDialogs.h"
 #include "engine/WebEngineDownloads.h"
+#include "engine/WebEngineQuestions.h"
 #include "engine/WebEngineSchemeHandler.h"
 
 #include <QWebEngineProfile>
@@ -29,4 +30,8 @@ WebEngineShared::~WebEngineShared() = default;
 void WebEngineShared::setQuestions(std::unique_ptr<EngineQuestions> questions) {
     if (questions)
         m_questions = std::move(questions);
+}
+
+void WebEngineShared::forgetPermission(const QString& site, SitePermissions::Kind kind) {
+    WebEngineQuestions::forget(m_profile, site, kind);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/SitePermissions.h"
+
 #include <QObject>
 
 #include <functional>
@@ -29,6 +31,10 @@ public:
     EngineQuestions* questions() const { return m_questions.get(); }
     // Replaces the dialogs, for tests that answer the questions themselves.
     void setQuestions(std::unique_ptr<EngineQuestions> questions);
+
+    // The engine stops giving the answer it was given for the site and kind
+    // in this run: the site's next request is a question again.
+    void forgetPermission(const QString& site, SitePermissions::Kind kind);
 
 private:
     QWebEngineProfile* m_profile = nullptr;
