@@ -45,6 +45,57 @@
         </message>
     </context>
     <context>
+        <name>CertificateErrorPage</name>
+        <message>
+            <source>The certificate was made out for another name.</source>
+            <translation>Das Zertifikat wurde für einen anderen Namen ausgestellt.</translation>
+        </message>
+        <message>
+            <source>The certificate has expired or is not valid yet.</source>
+            <translation>Das Zertifikat ist abgelaufen oder noch nicht gültig.</translation>
+        </message>
+        <message>
+            <source>The certificate was issued by an unknown issuer that this computer does not trust.</source>
+            <translation>Das Zertifikat wurde von einem unbekannten Aussteller ausgestellt, dem dieser Computer nicht vertraut.</translation>
+        </message>
+        <message>
+            <source>The certificate has been revoked by its issuer.</source>
+            <translation>Das Zertifikat wurde von seinem Aussteller widerrufen.</translation>
+        </message>
+        <message>
+            <source>The certificate is protected by weak cryptography.</source>
+            <translation>Das Zertifikat ist nur durch schwache Verschlüsselung geschützt.</translation>
+        </message>
+        <message>
+            <source>The certificate is not valid (%1).</source>
+            <translation>Das Zertifikat ist nicht gültig (%1).</translation>
+        </message>
+        <message>
+            <source>This connection is not private</source>
+            <translation>Diese Verbindung ist nicht privat</translation>
+        </message>
+        <message>
+            <source>en</source>
+            <translation>de</translation>
+        </message>
+        <message>
+            <source>Skyloft did not open %1: its certificate, which should prove that the site is %1, was rejected.</source>
+            <translation>Skyloft hat %1 nicht geöffnet: Sein Zertifikat, das beweisen soll, dass die Website %1 ist, wurde abgelehnt.</translation>
+        </message>
+        <message>
+            <source>This site does not allow going on to it with a certificate like this.</source>
+            <translation>Diese Website erlaubt nicht, mit einem solchen Zertifikat fortzufahren.</translation>
+        </message>
+        <message>
+            <source>Someone may be trying to pass another site off as this one. Go on only if you know why its certificate is not valid.</source>
+            <translation>Möglicherweise gibt jemand eine andere Website als diese aus. Fahren Sie nur fort, wenn Sie wissen, warum ihr Zertifikat nicht gültig ist.</translation>
+        </message>
+        <message>
+            <source>Go on to %1 (unsafe)</source>
+            <translation>Weiter zu %1 (unsicher)</translation>
+        </message>
+    </context>
+    <context>
         <name>ClipPlayer</name>
         <message>
             <source>Timed out opening the address</source>

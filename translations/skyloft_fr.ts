@@ -45,6 +45,57 @@
         </message>
     </context>
     <context>
+        <name>CertificateErrorPage</name>
+        <message>
+            <source>The certificate was made out for another name.</source>
+            <translation>Le certificat a été établi pour un autre nom.</translation>
+        </message>
+        <message>
+            <source>The certificate has expired or is not valid yet.</source>
+            <translation>Le certificat a expiré ou n’est pas encore valide.</translation>
+        </message>
+        <message>
+            <source>The certificate was issued by an unknown issuer that this computer does not trust.</source>
+            <translation>Le certificat a été délivré par un émetteur inconnu auquel cet ordinateur ne fait pas confiance.</translation>
+        </message>
+        <message>
+            <source>The certificate has been revoked by its issuer.</source>
+            <translation>Le certificat a été révoqué par son émetteur.</translation>
+        </message>
+        <message>
+            <source>The certificate is protected by weak cryptography.</source>
+            <translation>Le certificat n’est protégé que par une cryptographie faible.</translation>
+        </message>
+        <message>
+            <source>The certificate is not valid (%1).</source>
+            <translation>Le certificat n’est pas valide (%1).</translation>
+        </message>
+        <message>
+            <source>This connection is not private</source>
+            <translation>Cette connexion n’est pas privée</translation>
+        </message>
+        <message>
+            <source>en</source>
+            <translation>fr</translation>
+        </message>
+        <message>
+            <source>Skyloft did not open %1: its certificate, which should prove that the site is %1, was rejected.</source>
+            <translation>Skyloft n’a pas ouvert %1 : son certificat, qui devrait prouver que le site est bien %1, a été refusé.</translation>
+        </message>
+        <message>
+            <source>This site does not allow going on to it with a certificate like this.</source>
+            <translation>Ce site ne permet pas de continuer avec un tel certificat.</translation>
+        </message>
+        <message>
+            <source>Someone may be trying to pass another site off as this one. Go on only if you know why its certificate is not valid.</source>
+            <translation>Quelqu’un essaie peut-être de faire passer un autre site pour celui-ci. Ne continuez que si vous savez pourquoi son certificat n’est pas valide.</translation>
+        </message>
+        <message>
+            <source>Go on to %1 (unsafe)</source>
+            <translation>Continuer vers %1 (dangereux)</translation>
+        </message>
+    </context>
+    <context>
         <name>ClipPlayer</name>
         <message>
             <source>Timed out opening the address</source>

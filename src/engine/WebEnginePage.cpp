@@ -1,10 +1,10 @@
 #include "engine/WebEnginePage.h"
 
 #include "engine/EngineQuestions.h"
+#include "engine/WebEngineCertificates.h"
 #include "engine/WebEngineShared.h"
 
 #include <QAuthenticator>
-#include <QWebEngineCertificateError>
 #include <QWebEngineClientCertificateSelection>
 #include <QWebEngineFileSystemAccessRequest>
 #include <QWebEngineFullScreenRequest>
@@ -13,10 +13,7 @@
 
 WebEnginePage::WebEnginePage(WebEngineShared& shared, QObject* parent)
     : QWebEnginePage(shared.profile(), parent), m_shared(shared) {
-    // The window has no place to show why a certificate is bad nor to ask
-    // about it, so the page is not shown at all.
-    connect(this, &QWebEnginePage::certificateError, this,
-            [](QWebEngineCertificateError error) { error.rejectCertificate(); });
+    m_certificates = new WebEngineCertificates(this, shared.trustedCertificates());
     connect(this, &QWebEnginePage::fileSystemAccessRequested, this,
             [](QWebEngineFileSystemAccessRequest request) { request.reject(); });
     connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
@@ -37,6 +34,8 @@ WebEnginePage::WebEnginePage(WebEngineShared& shared, QObject* parent)
 
 bool WebEnginePage::acceptNavigationRequest(const QUrl& url, NavigationType type,
                                             bool isMainFrame) {
+    if (isMainFrame && m_certificates->takeNavigation(url, type))
+        return false;
     return !m_hook || m_hook(url, type, isMainFrame);
 }
 

@@ -4,12 +4,14 @@
 
 #include <functional>
 
+class WebEngineCertificates;
 class WebEngineShared;
 
 // A page that asks before every navigation and refuses what a browser
-// window has no way to ask the user about: bad certificates, file system
-// access, protocol handlers, full screen and client certificates. Device
-// and notification permissions are the engine's questions to the window.
+// window has no way to ask the user about: file system access, protocol
+// handlers, full screen and client certificates. Device and notification
+// permissions are the engine's questions to the window; a bad certificate
+// gets a page of the program's own in the page's place.
 class WebEnginePage : public QWebEnginePage {
     Q_OBJECT
 public:
@@ -31,4 +33,5 @@ private:
 
     WebEngineShared& m_shared;
     NavigationHook m_hook;
+    WebEngineCertificates* m_certificates = nullptr;
 };

@@ -2,7 +2,9 @@
 
 #include "settings/SitePermissions.h"
 
+#include <QByteArray>
 #include <QObject>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -36,8 +38,12 @@ public:
     // in this run: the site's next request is a question again.
     void forgetPermission(const QString& site, SitePermissions::Kind kind);
 
+    // The bad certificates the user chose to go on with, for this run only.
+    QSet<QByteArray>& trustedCertificates() { return m_trustedCertificates; }
+
 private:
     QWebEngineProfile* m_profile = nullptr;
     WebEngineDownloads* m_downloads = nullptr;
     std::unique_ptr<EngineQuestions> m_questions;
+    QSet<QByteArray> m_trustedCertificates;
 };
