@@ -9,6 +9,7 @@ PACKAGES=(
   xvfb xauth xdotool x11-utils xdg-utils
   desktop-file-utils appstream
   vorbis-tools
+  dbus-daemon
 )
 
 skyloft_install_missing() {

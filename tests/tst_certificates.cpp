@@ -4,71 +4,15 @@
 #include "BrowserWindowProbe.h"
 #include "FrontDoor.h"
 #include "Quiet.h"
+#include "UntrustedServer.h"
 #include "WaitUntil.h"
 #include "WebEnginePageTools.h"
 #include "browser/frmBrowser.h"
 #include "shell/frmMain.h"
 
 #include <QComboBox>
-#include <QFile>
-#include <QProcess>
-#include <QSslCertificate>
-#include <QSslKey>
-#include <QSslServer>
-#include <QStandardPaths>
-#include <QTcpSocket>
-#include <QTemporaryDir>
 
 #include <memory>
-
-// A loopback HTTPS server whose certificate no one vouches for, made with
-// the openssl command for each case.
-class UntrustedServer {
-public:
-    // False when the certificate could not be made.
-    bool start(const QString& subject, const QString& names) {
-        const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
-        if (openssl.isEmpty() || !m_dir.isValid())
-            return false;
-        QProcess make;
-        make.start(openssl,
-                   {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                    QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
-                    QStringLiteral("2"), QStringLiteral("-subj"), subject,
-                    QStringLiteral("-addext"), QStringLiteral("subjectAltName=") + names,
-                    QStringLiteral("-keyout"), m_dir.filePath(QStringLiteral("key.pem")),
-                    QStringLiteral("-out"), m_dir.filePath(QStringLiteral("cert.pem"))});
-        if (!make.waitForFinished(60000) || make.exitCode() != 0)
-            return false;
-        QFile keyFile(m_dir.filePath(QStringLiteral("key.pem")));
-        if (!keyFile.open(QIODevice::ReadOnly))
-            return false;
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
-        tls.setLocalCertificate(
-            QSslCertificate::fromPath(m_dir.filePath(QStringLiteral("cert.pem"))).value(0));
-        m_server.setSslConfiguration(tls);
-        QObject::connect(&m_server, &QTcpServer::pendingConnectionAvailable, &m_server, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection())
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    socket->readAll();
-                    ++requests;
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n"
-                                  "Content-Length: 21\r\n\r\n<title>Secret</title>");
-                });
-        });
-        return !tls.localCertificate().isNull() && m_server.listen(QHostAddress::LocalHost, 0);
-    }
-    QString address() const {
-        return QStringLiteral("https://127.0.0.1:%1/secret").arg(m_server.serverPort());
-    }
-
-    int requests = 0;
-
-private:
-    QTemporaryDir m_dir;
-    QSslServer m_server;
-};
 
 // A site whose certificate the engine rejects: the window says which host
 // and why, keeps the address, and goes on to the site only when the user

@@ -889,4 +889,15 @@ und alles nach --webEngineArgs geht an die Web-Engine.
             <translation>Website entfernen</translation>
         </message>
     </context>
+    <context>
+        <name>WebEngineNotifications</name>
+        <message>
+            <source>Skyloft</source>
+            <translation>Skyloft</translation>
+        </message>
+        <message>
+            <source>Open</source>
+            <translation>Öffnen</translation>
+        </message>
+    </context>
 </TS>

@@ -889,4 +889,15 @@ et tout ce qui suit --webEngineArgs va au moteur Web.
             <translation>Retirer le site</translation>
         </message>
     </context>
+    <context>
+        <name>WebEngineNotifications</name>
+        <message>
+            <source>Skyloft</source>
+            <translation>Skyloft</translation>
+        </message>
+        <message>
+            <source>Open</source>
+            <translation>Ouvrir</translation>
+        </message>
+    </context>
 </TS>

@@ -205,7 +205,7 @@ QString WebEngine::locationName() const {
 QString WebEngine::locationURL() const {
     if (!m_page)
         return {};
-    const QString url = m_page->url().toString();
+    const QString url = m_page->shownUrl().toString();
     return url.isNull() ? QString(QLatin1String("")) : url;
 }
 

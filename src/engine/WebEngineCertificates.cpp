@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWebEngineCertificateError>
 
+#include <utility>
+
 namespace {
 
 // The host and port with the certificate it showed: going on with one
@@ -27,6 +29,8 @@ QByteArray certificateKey(const QWebEngineCertificateError& error) {
 WebEngineCertificates::WebEngineCertificates(QWebEnginePage* page, QSet<QByteArray>& trusted)
     : QObject(page), m_page(page), m_trusted(trusted) {
     connect(page, &QWebEnginePage::certificateError, this, &WebEngineCertificates::onError);
+    connect(page, &QWebEnginePage::loadFinished, this,
+            [this] { QTimer::singleShot(0, this, &WebEngineCertificates::explain); });
 }
 
 void WebEngineCertificates::onError(QWebEngineCertificateError error) {
@@ -41,25 +45,37 @@ void WebEngineCertificates::onError(QWebEngineCertificateError error) {
         error.rejectCertificate();
         return;
     }
-    // Not in the engine's callback: the explanation is a load of its own,
-    // which ends the one that waits here.
-    error.defer();
     m_address = error.url();
     m_certificate = key;
     m_goOn.clear();
     if (error.isOverridable())
         m_goOn = CertificateErrorPage::goOnScheme() + QLatin1Char(':') +
                  QString::number(QRandomGenerator::system()->generate64(), 16);
-    const QString html = CertificateErrorPage::html(m_address.host(), error, m_goOn);
-    QTimer::singleShot(0, this, [this, html, error]() mutable {
-        if (m_page)
-            m_page->setHtml(html, m_address);
-        error.rejectCertificate();
-    });
+    // The explanation is a load of its own, made once the engine has ended
+    // the refused one.
+    m_explanation = CertificateErrorPage::html(m_address.host(), error, m_goOn);
+    error.rejectCertificate();
+}
+
+void WebEngineCertificates::explain() {
+    if (m_explanation.isEmpty() || !m_page)
+        return;
+    const QString html = std::exchange(m_explanation, QString());
+    // Without the site's address as its base: a page of the program's own
+    // is of no site, and the engine does not let one pose as a site it
+    // keeps in processes of their own.
+    m_explaining = true;
+    m_page->setHtml(html);
+}
+
+QUrl WebEngineCertificates::shownAddress() const {
+    return m_shown ? m_address : QUrl();
 }
 
 bool WebEngineCertificates::takeNavigation(const QUrl& url, QWebEnginePage::NavigationType type) {
     if (url.scheme() != CertificateErrorPage::goOnScheme()) {
+        m_shown = m_explaining && url.scheme() == QLatin1String("data");
+        m_explaining = false;
         m_requested = url;
         return false;
     }

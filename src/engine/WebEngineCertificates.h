@@ -24,9 +24,13 @@ public:
     // the step past the error, or looks like one; it is then the caller's
     // to refuse.
     bool takeNavigation(const QUrl& url, QWebEnginePage::NavigationType type);
+    // The address whose certificate the page explains now; empty while it
+    // shows anything else.
+    QUrl shownAddress() const;
 
 private:
     void onError(QWebEngineCertificateError error);
+    void explain();
 
     QPointer<QWebEnginePage> m_page;
     QSet<QByteArray>& m_trusted;
@@ -36,4 +40,8 @@ private:
     QUrl m_address;
     QByteArray m_certificate;
     QString m_goOn;
+    // The page that explains it, until the refused load has ended.
+    QString m_explanation;
+    bool m_explaining = false; // its load is asked for
+    bool m_shown = false;      // its load is the page's last
 };

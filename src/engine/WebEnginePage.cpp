@@ -2,6 +2,7 @@
 
 #include "engine/EngineQuestions.h"
 #include "engine/WebEngineCertificates.h"
+#include "engine/WebEngineNotifications.h"
 #include "engine/WebEngineShared.h"
 
 #include <QAuthenticator>
@@ -14,6 +15,7 @@
 WebEnginePage::WebEnginePage(WebEngineShared& shared, QObject* parent)
     : QWebEnginePage(shared.profile(), parent), m_shared(shared) {
     m_certificates = new WebEngineCertificates(this, shared.trustedCertificates());
+    shared.notifications()->watch(this);
     connect(this, &QWebEnginePage::fileSystemAccessRequested, this,
             [](QWebEngineFileSystemAccessRequest request) { request.reject(); });
     connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
@@ -37,6 +39,11 @@ bool WebEnginePage::acceptNavigationRequest(const QUrl& url, NavigationType type
     if (isMainFrame && m_certificates->takeNavigation(url, type))
         return false;
     return !m_hook || m_hook(url, type, isMainFrame);
+}
+
+QUrl WebEnginePage::shownUrl() const {
+    const QUrl explained = m_certificates->shownAddress();
+    return explained.isEmpty() ? url() : explained;
 }
 
 void WebEnginePage::askCredentials(const QUrl& url, QAuthenticator* authenticator,

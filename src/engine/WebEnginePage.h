@@ -24,6 +24,9 @@ public:
     WebEnginePage(WebEngineShared& shared, QObject* parent);
 
     void setNavigationHook(NavigationHook hook) { m_hook = std::move(hook); }
+    // The page's address as the user knows it: that of the site whose
+    // certificate a page of the program's own explains in its place.
+    QUrl shownUrl() const;
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;

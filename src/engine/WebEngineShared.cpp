@@ -3,6 +3,7 @@
 #include "browser/BrowserResources.h"
 #include "engine/EngineQuestionDialogs.h"
 #include "engine/WebEngineDownloads.h"
+#include "engine/WebEngineNotifications.h"
 #include "engine/WebEngineQuestions.h"
 #include "engine/WebEngineSchemeHandler.h"
 
@@ -21,6 +22,7 @@ WebEngineShared::WebEngineShared(std::function<WebEngineDownloadWindow*()> downl
     auto* schemes = new WebEngineSchemeHandler(this);
     m_profile->installUrlSchemeHandler(QByteArrayLiteral("skyloft"), schemes);
 
+    m_notifications = new WebEngineNotifications(m_profile, this);
     m_downloads = new WebEngineDownloads(
         m_profile, [this] { return questions(); }, std::move(downloadWindow), this);
 }

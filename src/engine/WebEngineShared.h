@@ -13,6 +13,7 @@ class EngineQuestions;
 class QWebEngineProfile;
 class WebEngineDownloadWindow;
 class WebEngineDownloads;
+class WebEngineNotifications;
 
 // What every browser window's engine shares: one persistent profile (the
 // engine's cookies, cache and local storage under the user's data and cache
@@ -29,6 +30,7 @@ public:
 
     QWebEngineProfile* profile() const { return m_profile; }
     WebEngineDownloads* downloads() const { return m_downloads; }
+    WebEngineNotifications* notifications() const { return m_notifications; }
 
     EngineQuestions* questions() const { return m_questions.get(); }
     // Replaces the dialogs, for tests that answer the questions themselves.
@@ -44,6 +46,7 @@ public:
 private:
     QWebEngineProfile* m_profile = nullptr;
     WebEngineDownloads* m_downloads = nullptr;
+    WebEngineNotifications* m_notifications = nullptr;
     std::unique_ptr<EngineQuestions> m_questions;
     QSet<QByteArray> m_trustedCertificates;
 };
