@@ -208,7 +208,11 @@ private slots:
         QVERIFY(FrontDoor::click(bar(window)->allowButton()));
         QTRY_VERIFY(bar(window)->text() != firstQuestion);
         QVERIFY(asking(window));
-        // The focus stays in the bar for the next question: Tab to Block.
+        // By keyboard: from the address box, Tab goes into the bar (Allow),
+        // Tab again to Block, and Space presses it.
+        FrontDoor::key(window, Qt::Key_L, Qt::ControlModifier);
+        QTRY_VERIFY(BrowserWindowProbe(window).addressBox()->hasFocus());
+        FrontDoor::key(window, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), bar(window)->allowButton());
         FrontDoor::key(window, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), bar(window)->blockButton());
@@ -308,5 +312,5 @@ private slots:
     }
 };
 
-SKYLOFT_TEST_MAIN(PageQuestionsTest)
+SKYLOFT_TEST_MAIN_AS_PROGRAM(PageQuestionsTest)
 #include "tst_pagequestions.moc"
