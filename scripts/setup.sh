@@ -10,6 +10,7 @@ PACKAGES=(
   sway wtype grim qt6-wayland
   desktop-file-utils appstream
   vorbis-tools poppler-utils
+  dbus-daemon
 )
 
 skyloft_install_missing() {

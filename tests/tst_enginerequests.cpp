@@ -17,6 +17,8 @@
 
 #include <memory>
 
+Q_DECLARE_METATYPE(SitePermissions::Kind)
+
 // What a page may ask of the engine beyond a page: a log-in, trust in a
 // bad certificate, and permissions for devices and notifications.
 class tst_enginerequests : public QObject {
@@ -140,18 +142,39 @@ private slots:
         QVERIFY(m_engine->locationName() != QLatin1String("Secret"));
     }
 
-    void permissionsAreRefused_data() {
+    // The page waits for the window's answer and reads it.
+    void permissionsWaitForTheAnswer_data() {
         QTest::addColumn<QString>("path");
+        QTest::addColumn<SitePermissions::Kind>("kind");
+        QTest::addColumn<bool>("allow");
         QTest::addColumn<QString>("title");
-        QTest::newRow("location") << "/geolocation"
-                                  << "refused 1";
-        QTest::newRow("notifications") << "/notifications"
-                                       << "denied";
+        QTest::newRow("location refused")
+            << "/geolocation" << SitePermissions::Kind::Location << false << "refused 1";
+        QTest::newRow("notifications refused")
+            << "/notifications" << SitePermissions::Kind::Notifications << false << "denied";
+        QTest::newRow("notifications granted")
+            << "/notifications" << SitePermissions::Kind::Notifications << true << "granted";
     }
-    void permissionsAreRefused() {
+    void permissionsWaitForTheAnswer() {
         QFETCH(QString, path);
+        QFETCH(SitePermissions::Kind, kind);
+        QFETCH(bool, allow);
         QFETCH(QString, title);
-        QVERIFY(WebEnginePageTools::loadTitled(m_engine, m_server.address(path), title));
+        QStringList asked;
+        connect(m_engine, &BrowserEngine::permissionQuestion, this,
+                [&](const QString& site, SitePermissions::Kind askedKind) {
+                    asked << site;
+                    QCOMPARE(askedKind, kind);
+                });
+        QVERIFY(WebEnginePageTools::loadTitled(m_engine, m_server.address(path),
+                                               QStringLiteral("asking")));
+        QTRY_COMPARE_WITH_TIMEOUT(asked.size(), 1, 20000);
+        QCOMPARE(asked.first(), SitePermissions::siteOf(m_server.url(QStringLiteral("/"))));
+        QCOMPARE(m_engine->locationName(), QStringLiteral("asking"));
+        m_engine->answerPermission(asked.first(), kind, allow);
+        QTRY_COMPARE_WITH_TIMEOUT(m_engine->locationName(), title, 20000);
+        // The next run's engine has kept nothing of this one.
+        testRoot().engineShared().forgetPermission(asked.first(), kind);
     }
 };
 

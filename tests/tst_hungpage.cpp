@@ -143,6 +143,10 @@ private slots:
             QVERIFY(WebEnginePageTools::click(engineOf(window), QStringLiteral("#b")));
         }
         QTRY_VERIFY_WITH_TIMEOUT(noticeShown(window), kNoticeTimeout);
+        // The notice lies over the page but leaves the traffic light whole.
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(!notice(window)->geometry().intersects(
+                BrowserWindowProbe(window).picture(i)->geometry()));
         const qint64 renderer = engineOf(window)->rendererPid();
         QVERIFY(renderer > 0);
 

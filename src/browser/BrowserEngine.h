@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/SitePermissions.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -88,6 +90,11 @@ public:
     // its renderer is let go of; 0 never. Takes effect from the next hiding.
     virtual void setHiddenDelays(int /*freezeSeconds*/, int /*discardSeconds*/) {}
 
+    // The user's answer to permissionQuestion; an engine that asks nothing
+    // ignores it.
+    virtual void answerPermission(const QString& /*site*/, SitePermissions::Kind /*kind*/,
+                                  bool /*allow*/) {}
+
 signals:
     void beforeNavigate(const QString& url, bool* cancel, bool userGesture);
     void frameBeforeNavigate(const QString& url, bool* cancel, bool userGesture);
@@ -108,4 +115,8 @@ signals:
     void respondingChanged(bool responding);
     // The user zoomed the page.
     void zoomChanged();
+    // The page of `site` (as SitePermissions::siteOf spells it) wants a
+    // permission; it has none until answerPermission() says so. Asked again
+    // for the same site and kind before the answer, it needs one answer.
+    void permissionQuestion(const QString& site, SitePermissions::Kind kind);
 };

@@ -12,6 +12,7 @@
 class BrowserEngine;
 class LinkBubble;
 class NotRespondingBar;
+class PageQuestions;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -135,4 +136,6 @@ private:
     // and the address label.
     int m_growthAboveBox = 0;
     QPointer<NotRespondingBar> m_notResponding;
+    // The permissions the page asks for, and the bar that asks the user.
+    PageQuestions* m_questions = nullptr;
 };

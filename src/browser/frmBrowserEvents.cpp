@@ -7,6 +7,7 @@
 #include "browser/BrowserEngine.h"
 #include "browser/BrowserHost.h"
 #include "browser/NotRespondingBar.h"
+#include "browser/PageQuestions.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -41,12 +42,15 @@ void frmBrowser::connectEngine() {
             [this](const QString& url) { brwWebBrowser_NavigateComplete(url); });
     connect(e, &BrowserEngine::respondingChanged, this,
             [this](bool responding) { showNotResponding(!responding); });
+    m_questions = new PageQuestions(*e, m_host.settings(), brwWebBrowser,
+                                    {progpic.begin(), progpic.end()}, this);
 }
 
 // Made on first use: most pages never stop responding.
 void frmBrowser::showNotResponding(bool notResponding) {
     if (!m_notResponding && notResponding) {
         m_notResponding = new NotRespondingBar(brwWebBrowser, this);
+        m_notResponding->keepClearOf({progpic.begin(), progpic.end()});
         connect(m_notResponding, &NotRespondingBar::endRequested, this,
                 [this] { m_engine->endPage(); });
     }

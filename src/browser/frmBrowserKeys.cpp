@@ -4,6 +4,7 @@
 
 #include "browser/BrowserEngine.h"
 #include "browser/LinkBubble.h"
+#include "browser/PageQuestions.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -116,6 +117,9 @@ bool frmBrowser::focusNextPrevChild(bool next) {
     const QWidget* focus = focusWidget();
     QWidget* page = brwWebBrowser->focusProxy() ? brwWebBrowser->focusProxy() : brwWebBrowser;
     const Qt::FocusReason reason = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+    // A question over the page lies between the two.
+    if (m_questions && m_questions->moveFocus(focusWidget(), next, cboAddress, brwWebBrowser))
+        return true;
     if (focus && (focus == cboAddress || cboAddress->isAncestorOf(focus))) {
         brwWebBrowser->setFocus(reason);
         return true;

@@ -9,6 +9,7 @@
 #include "engine/WebEngineLifecycle.h"
 #include "engine/WebEnginePage.h"
 #include "engine/WebEnginePrinting.h"
+#include "engine/WebEngineQuestions.h"
 #include "engine/WebEngineSchemes.h"
 #include "engine/WebEngineShared.h"
 
@@ -72,9 +73,16 @@ WebEngine::WebEngine(WebEngineShared& shared, QWidget* parent) : BrowserEngine(p
     connect(m_hangWatch, &WebEngineHangWatch::respondingChanged, this,
             &BrowserEngine::respondingChanged);
 
-    // A page stays running while its window waits on it or on the user.
+    m_questions = new WebEngineQuestions(m_page, this);
+    // A page stays running while its window waits on it or on the user, and
+    // while it fills the screen.
     m_lifecycle = new WebEngineLifecycle(
-        m_view, m_page, [this] { return busy() || !m_hangWatch->responding(); }, this);
+        m_view, m_page,
+        [this] {
+            return busy() || !m_hangWatch->responding() || m_questions->waiting() ||
+                   (m_fullScreen && m_fullScreen->active());
+        },
+        this);
 
     m_controls = new WebEngineControls(*this, m_container, m_view);
     watchInput(m_view);
@@ -278,7 +286,7 @@ QString WebEngine::locationName() const {
 QString WebEngine::locationURL() const {
     if (!m_page)
         return {};
-    const QString url = m_page->url().toString();
+    const QString url = m_page->shownUrl().toString();
     return url.isNull() ? QString(QLatin1String("")) : url;
 }
 
@@ -300,6 +308,10 @@ void WebEngine::setPageVisible(bool visible) {
 
 void WebEngine::setHiddenDelays(int freezeSeconds, int discardSeconds) {
     m_lifecycle->setDelays(freezeSeconds, discardSeconds);
+}
+
+void WebEngine::answerPermission(const QString& site, SitePermissions::Kind kind, bool allow) {
+    m_questions->answer(site, kind, allow);
 }
 
 QWebEngineView* WebEngine::view() const {

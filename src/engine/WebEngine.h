@@ -19,6 +19,7 @@ class WebEngineHangWatch;
 class WebEnginePrinting;
 class WebEngineLifecycle;
 class WebEngineShared;
+class WebEngineQuestions;
 
 // The browser engine on Qt WebEngine: one view and page on the shared
 // persistent profile. The keys, the find bar and the zoom are the
@@ -59,6 +60,7 @@ public:
     void printPreview() override;
     void setPageVisible(bool visible) override;
     void setHiddenDelays(int freezeSeconds, int discardSeconds) override;
+    void answerPermission(const QString& site, SitePermissions::Kind kind, bool allow) override;
 
     QWebEngineView* view() const;
     // The find bar, once Ctrl+F has made it.
@@ -100,6 +102,7 @@ private:
     WebEngineFullScreen* m_fullScreen = nullptr;
     WebEnginePrinting* m_printing = nullptr;
     WebEngineLifecycle* m_lifecycle = nullptr;
+    WebEngineQuestions* m_questions = nullptr;
     Phase m_phase = Phase::Idle;
     bool m_loadReported = false; // a load start was reported and its end not yet
     int m_hooksRunning = 0;

@@ -1,11 +1,11 @@
 #include "engine/WebEnginePage.h"
 
 #include "engine/EngineQuestions.h"
-#include "engine/WebEnginePermissions.h"
+#include "engine/WebEngineCertificates.h"
+#include "engine/WebEngineNotifications.h"
 #include "engine/WebEngineShared.h"
 
 #include <QAuthenticator>
-#include <QWebEngineCertificateError>
 #include <QWebEngineClientCertificateSelection>
 #include <QWebEngineFileSystemAccessRequest>
 #include <QWebEngineRegisterProtocolHandlerRequest>
@@ -13,11 +13,8 @@
 
 WebEnginePage::WebEnginePage(WebEngineShared& shared, QObject* parent)
     : QWebEnginePage(shared.profile(), parent), m_shared(shared) {
-    // The window has no place to show why a certificate is bad nor to ask
-    // about it, so the page is not shown at all.
-    connect(this, &QWebEnginePage::certificateError, this,
-            [](QWebEngineCertificateError error) { error.rejectCertificate(); });
-    WebEnginePermissions::refuseAll(this);
+    m_certificates = new WebEngineCertificates(this, shared.trustedCertificates());
+    shared.notifications()->watch(this);
     connect(this, &QWebEnginePage::fileSystemAccessRequested, this,
             [](QWebEngineFileSystemAccessRequest request) { request.reject(); });
     connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
@@ -36,7 +33,14 @@ WebEnginePage::WebEnginePage(WebEngineShared& shared, QObject* parent)
 
 bool WebEnginePage::acceptNavigationRequest(const QUrl& url, NavigationType type,
                                             bool isMainFrame) {
+    if (isMainFrame && m_certificates->takeNavigation(url, type))
+        return false;
     return !m_hook || m_hook(url, type, isMainFrame);
+}
+
+QUrl WebEnginePage::shownUrl() const {
+    const QUrl explained = m_certificates->shownAddress();
+    return explained.isEmpty() ? url() : explained;
 }
 
 void WebEnginePage::askCredentials(const QUrl& url, QAuthenticator* authenticator,

@@ -5,6 +5,8 @@
 #include "engine/PrintDialogs.h"
 #include "engine/WebEngineDownloads.h"
 #include "engine/WebEngineFullScreen.h"
+#include "engine/WebEngineNotifications.h"
+#include "engine/WebEngineQuestions.h"
 #include "engine/WebEngineSchemeHandler.h"
 
 #include <QWebEngineProfile>
@@ -23,6 +25,7 @@ WebEngineShared::WebEngineShared(std::function<WebEngineDownloadWindow*()> downl
     auto* schemes = new WebEngineSchemeHandler(this);
     m_profile->installUrlSchemeHandler(QByteArrayLiteral("skyloft"), schemes);
 
+    m_notifications = new WebEngineNotifications(m_profile, this);
     m_downloads = new WebEngineDownloads(
         m_profile, [this] { return questions(); }, std::move(downloadWindow), this);
 }
@@ -37,4 +40,8 @@ void WebEngineShared::setQuestions(std::unique_ptr<EngineQuestions> questions) {
 void WebEngineShared::setPrintQuestions(std::unique_ptr<PrintQuestions> questions) {
     if (questions)
         m_printQuestions = std::move(questions);
+}
+
+void WebEngineShared::forgetPermission(const QString& site, SitePermissions::Kind kind) {
+    WebEngineQuestions::forget(m_profile, site, kind);
 }

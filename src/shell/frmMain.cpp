@@ -4,11 +4,13 @@
 #include "common/AppIcon.h"
 #include "common/AppInfo.h"
 #include "common/Twips.h"
+#include "engine/WebEngineShared.h"
 #include "settings/SettingsStore.h"
 #include "shell/AppRoot.h"
 #include "shell/ElidedLabel.h"
 #include "shell/FrameKeys.h"
 #include "shell/PlacementValue.h"
+#include "shell/SitePermissionsDialog.h"
 #include "shell/StatusClock.h"
 #include "shell/StoreNotice.h"
 #include "shell/StoreReports.h"
@@ -91,6 +93,15 @@ void frmMain::buildMenus() {
     mnuViewFullScreen = view->addAction(tr("&Full Screen"), this, &frmMain::toggleFullScreen);
     mnuViewFullScreen->setShortcut(QKeySequence(Qt::Key_F11));
     mnuViewFullScreen->setCheckable(true);
+    view->addSeparator();
+    view->addAction(tr("Site &Permissions..."), this, [this] {
+        SitePermissionsDialog::showModal(
+            m_root.settings(),
+            [this](const QString& site, SitePermissions::Kind kind) {
+                m_root.engineShared().forgetPermission(site, kind);
+            },
+            this);
+    });
 
     m_windowMenu = menuBar()->addMenu(tr("&Window"));
     mnuWindowNewWindow =
