@@ -184,3 +184,7 @@ void WebEngineQuestions::ask(Pending pending) {
         this, [this, site, kind] { emit m_engine->permissionQuestion(site, kind); },
         Qt::QueuedConnection);
 }
+
+bool WebEngineQuestions::waiting() const {
+    return !m_pending.isEmpty();
+}

@@ -24,7 +24,7 @@ public:
     // Answers every waiting request of the site for the kind.
     void answer(const QString& site, SitePermissions::Kind kind, bool allow);
     // Whether a request waits for the user's answer.
-    bool waiting() const { return !m_pending.isEmpty(); }
+    bool waiting() const;
 
     // The profile no longer holds the answer it was given for the site and
     // kind this run.
