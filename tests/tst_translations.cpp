@@ -16,7 +16,7 @@
 #include "engine/EngineQuestionDialogs.h"
 #include "engine/WebEngineDownloadWindow.h"
 #include "settings/SettingsCommand.h"
-#include "shell/Translations.h"
+#include "common/Translations.h"
 #include "shell/frmAbout.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
