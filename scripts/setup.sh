@@ -9,6 +9,7 @@ PACKAGES=(
   xvfb xauth xdotool x11-utils xdg-utils
   desktop-file-utils appstream
   vorbis-tools
+  python3
 )
 
 skyloft_install_missing() {
