@@ -11,6 +11,7 @@ PACKAGES=(
   desktop-file-utils appstream
   vorbis-tools poppler-utils
   dbus-daemon
+  python3
 )
 
 skyloft_install_missing() {

@@ -1,5 +1,5 @@
+#include "common/Translations.h"
 #include "settings/SettingsCommand.h"
-#include "shell/Translations.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -67,9 +67,9 @@ private slots:
                            QStringLiteral("read stored cached")));
         // The script came from the disk cache, and the cookie went along.
         QCOMPARE(server.hits(QStringLiteral("/cached.js")), 1);
-        QCOMPARE(server.hits(QStringLiteral("/read")), 1);
-        const QByteArray readRequest = server.requestHeads().last();
-        QVERIFY2(readRequest.contains("Cookie: kept=yes"), readRequest.constData());
+        const QList<QByteArray> reads = server.requestHeads(QStringLiteral("/read"));
+        QCOMPARE(reads.size(), 1);
+        QVERIFY2(reads.first().contains("Cookie: kept=yes"), reads.first().constData());
     }
 
     // One run of the program: loads a page and waits for its title.

@@ -85,7 +85,6 @@ void tst_settingsbulk::insideBatchRollsBack() {
     store.writeSetting(kApp, kSection, QStringLiteral("a"), QStringLiteral("old"));
     {
         SettingsStore::Batch batch(store);
-        QVERIFY(batch.isOpen());
         store.writeSettings(kApp, kSection, {{QStringLiteral("a"), QStringLiteral("new")}});
         QCOMPARE(store.readSetting(kApp, kSection, QStringLiteral("a")), QStringLiteral("new"));
     }

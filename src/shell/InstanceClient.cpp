@@ -1,4 +1,5 @@
 #include "shell/InstanceClient.h"
+#include "shell/LocalPeer.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -58,21 +59,6 @@ bool sendAll(int fd, const QByteArray& data, const QDeadlineTimer& deadline) {
     return true;
 }
 
-qint64 peerPid(int fd) {
-    ucred credentials{};
-    socklen_t length = sizeof credentials;
-    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
-        return 0;
-    return credentials.pid;
-}
-
-bool sameUser(int fd) {
-    ucred credentials{};
-    socklen_t length = sizeof credentials;
-    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 &&
-           credentials.uid == ::geteuid();
-}
-
 } // namespace
 
 InstanceClient::Result InstanceClient::handOver(const QString& socketPath,
@@ -94,9 +80,10 @@ InstanceClient::Result InstanceClient::handOver(const QString& socketPath,
         return {errno == EAGAIN ? Reply::Dropped : Reply::NoServer, 0};
     // The folder is the user's own; a socket of anyone else's in it is
     // nothing to talk to.
-    if (!sameUser(socket.get()))
+    const LocalPeer peer = localPeer(socket.get());
+    if (!peer.sameUser)
         return {Reply::NoServer, 0};
-    const qint64 pid = peerPid(socket.get());
+    const qint64 pid = peer.pid;
 
     const QDeadlineTimer deadline(answerMs);
     if (!sendAll(socket.get(), message, deadline))

@@ -1,22 +1,12 @@
 #include "shell/InstanceServer.h"
+#include "shell/LocalPeer.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTimer>
 #include <QVariant>
 
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace {
-
-bool sameUser(const QLocalSocket* client) {
-    ucred credentials{};
-    socklen_t length = sizeof credentials;
-    return ::getsockopt(int(client->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials,
-                        &length) == 0 &&
-           credentials.uid == ::geteuid();
-}
 
 const char* const kBufferProperty = "skyloftBuffer";
 constexpr qint64 kReadChunk = 64 * 1024;
@@ -49,7 +39,7 @@ void InstanceServer::acceptClients() {
     while (QLocalSocket* client = m_server->nextPendingConnection()) {
         client->setParent(this);
         connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-        if (m_clients >= kMaxClients || !sameUser(client)) {
+        if (m_clients >= kMaxClients || !localPeer(int(client->socketDescriptor())).sameUser) {
             client->abort();
             client->deleteLater();
             continue;

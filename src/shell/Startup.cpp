@@ -1,6 +1,7 @@
 #include "shell/Startup.h"
 
 #include "common/AppIcon.h"
+#include "common/Translations.h"
 #include "engine/EngineSetup.h"
 #include "settings/SettingsStore.h"
 #include "shell/CaretBlinkRule.h"
@@ -10,7 +11,6 @@
 #include "shell/InstanceServer.h"
 #include "shell/Module1.h"
 #include "shell/TerminationSignals.h"
-#include "shell/Translations.h"
 #include "shell/frmMain.h"
 
 #include <QApplication>

@@ -48,10 +48,15 @@ QString LoopbackHttp::path(const QByteArray& request) {
 }
 
 int LoopbackHttp::hits(const QString& wanted) const {
-    int count = 0;
+    return int(requestHeads(wanted).size());
+}
+
+QList<QByteArray> LoopbackHttp::requestHeads(const QString& wanted) const {
+    QList<QByteArray> heads;
     for (const QByteArray& request : m_requests)
-        count += path(request) == wanted;
-    return count;
+        if (path(request) == wanted)
+            heads.append(request);
+    return heads;
 }
 
 // A connection may carry several requests, and one request may arrive in

@@ -25,6 +25,10 @@ public:
     int hits(const QString& path) const;
     // The whole head of every request received, in order.
     QList<QByteArray> requestHeads() const { return m_requests; }
+    // The heads of the requests for `path` (whatever their query), in order:
+    // the engine asks for other things (an icon, a script) whenever it likes,
+    // so a request is found by what it asks for, never by its place.
+    QList<QByteArray> requestHeads(const QString& path) const;
 
     // Takes in, at once, every connection and request already waiting in
     // the system for the server, so that a request sent earlier is not

@@ -4,6 +4,7 @@
 #include "settings/SettingsStore.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <unistd.h>
 
@@ -16,13 +17,19 @@ void TestProfile::prepareProcess() {
     // One folder for the whole process, left behind on purpose only if the
     // process crashes; the system's temp cleaner takes it then.
     static QTemporaryDir root(QDir::tempPath() + QStringLiteral("/skyloft-test-XXXXXX"));
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
-                             "XDG_DOWNLOAD_DIR"}) {
+    for (const char* name :
+         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_DOWNLOAD_DIR"}) {
         const QString dir = root.filePath(QString::fromLatin1(name).toLower());
         QDir().mkpath(dir);
         qputenv(name, dir.toLocal8Bit());
     }
     qputenv("HOME", root.path().toLocal8Bit());
+    // Suites run side by side: none shares the user's runtime folder (or
+    // races another to make it), and it must be private, as a session's is.
+    const QString runtime = root.filePath(QStringLiteral("xdg_runtime_dir"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
 }
 
 // The environment points at the profile too, for the programs a test starts
@@ -38,7 +45,9 @@ TestProfile::~TestProfile() {
     testRoot().settings() = SettingsStore(SettingsStore::defaultPath());
 }
 
-QString TestProfile::configDir() const { return m_dir.filePath(QStringLiteral("config")); }
+QString TestProfile::configDir() const {
+    return m_dir.filePath(QStringLiteral("config"));
+}
 
 SettingsStore& TestProfile::settings() const {
     return testRoot().settings();
