@@ -45,6 +45,58 @@
         </message>
     </context>
     <context>
+        <name>CertificateErrorPage</name>
+        <message>
+            <source>The certificate was made out for another name.</source>
+            <translation>Das Zertifikat wurde für einen anderen Namen ausgestellt.</translation>
+        </message>
+        <message>
+            <source>The certificate has expired or is not valid yet.</source>
+            <translation>Das Zertifikat ist abgelaufen oder noch nicht gültig.</translation>
+        </message>
+        <message>
+            <source>The certificate was issued by an unknown issuer that this computer does not trust.</source>
+            <translation>Das Zertifikat wurde von einem unbekannten Aussteller ausgestellt, dem dieser Computer nicht vertraut.</translation>
+        </message>
+        <message>
+            <source>The certificate has been revoked by its issuer.</source>
+            <translation>Das Zertifikat wurde von seinem Aussteller widerrufen.</translation>
+        </message>
+        <message>
+            <source>The certificate is protected by weak cryptography.</source>
+            <translation>Das Zertifikat ist nur durch schwache Verschlüsselung geschützt.</translation>
+        </message>
+        <message>
+            <source>The certificate is not valid (%1).</source>
+            <translation>Das Zertifikat ist nicht gültig (%1).</translation>
+        </message>
+        <message>
+            <source>This connection is not private</source>
+            <translation>Diese Verbindung ist nicht privat</translation>
+        </message>
+        <message>
+            <source>en</source>
+            <extracomment>The language of the built-in pages, as an HTML lang attribute.</extracomment>
+            <translation>de</translation>
+        </message>
+        <message>
+            <source>Skyloft did not open %1: its certificate, which should prove that the site is %1, was rejected.</source>
+            <translation>Skyloft hat %1 nicht geöffnet: Sein Zertifikat, das beweisen soll, dass die Website %1 ist, wurde abgelehnt.</translation>
+        </message>
+        <message>
+            <source>This site does not allow going on to it with a certificate like this.</source>
+            <translation>Diese Website erlaubt nicht, mit einem solchen Zertifikat fortzufahren.</translation>
+        </message>
+        <message>
+            <source>Someone may be trying to pass another site off as this one. Go on only if you know why its certificate is not valid.</source>
+            <translation>Möglicherweise gibt jemand eine andere Website als diese aus. Fahren Sie nur fort, wenn Sie wissen, warum ihr Zertifikat nicht gültig ist.</translation>
+        </message>
+        <message>
+            <source>Go on to %1 (unsafe)</source>
+            <translation>Weiter zu %1 (unsicher)</translation>
+        </message>
+    </context>
+    <context>
         <name>ClipPlayer</name>
         <message>
             <source>Timed out opening the address</source>
@@ -226,6 +278,73 @@ und alles nach --webEngineArgs geht an die Web-Engine.
         </message>
     </context>
     <context>
+        <name>PermissionBar</name>
+        <message>
+            <source>%1 wants to know your location.</source>
+            <translation>%1 möchte Ihren Standort wissen.</translation>
+        </message>
+        <message>
+            <source>%1 wants to show notifications.</source>
+            <translation>%1 möchte Benachrichtigungen anzeigen.</translation>
+        </message>
+        <message>
+            <source>%1 wants to use your camera.</source>
+            <translation>%1 möchte Ihre Kamera verwenden.</translation>
+        </message>
+        <message>
+            <source>%1 wants to use your microphone.</source>
+            <translation>%1 möchte Ihr Mikrofon verwenden.</translation>
+        </message>
+        <message>
+            <source>%1 wants to use your camera and microphone.</source>
+            <translation>%1 möchte Ihre Kamera und Ihr Mikrofon verwenden.</translation>
+        </message>
+        <message>
+            <source>%1 wants to see your screen.</source>
+            <translation>%1 möchte Ihren Bildschirm sehen.</translation>
+        </message>
+        <message>
+            <source>%1 wants to hide and hold your mouse pointer.</source>
+            <translation>%1 möchte Ihren Mauszeiger ausblenden und festhalten.</translation>
+        </message>
+        <message>
+            <source>%1 wants to read your clipboard.</source>
+            <translation>%1 möchte Ihre Zwischenablage lesen.</translation>
+        </message>
+        <message>
+            <source>Permission question</source>
+            <translation>Frage nach einer Berechtigung</translation>
+        </message>
+        <message>
+            <source>A&amp;llow</source>
+            <translation>&amp;Zulassen</translation>
+        </message>
+        <message>
+            <source>Allow</source>
+            <translation>Zulassen</translation>
+        </message>
+        <message>
+            <source>&amp;Block</source>
+            <translation>&amp;Blockieren</translation>
+        </message>
+        <message>
+            <source>Block</source>
+            <translation>Blockieren</translation>
+        </message>
+        <message>
+            <source>&amp;Remember</source>
+            <translation>&amp;Merken</translation>
+        </message>
+        <message>
+            <source>Remember this answer</source>
+            <translation>Diese Antwort merken</translation>
+        </message>
+        <message>
+            <source>Close the question</source>
+            <translation>Frage schließen</translation>
+        </message>
+    </context>
+    <context>
         <name>PluginLauncher</name>
         <message>
             <source>Plugin</source>
@@ -261,6 +380,128 @@ und alles nach --webEngineArgs geht an die Web-Engine.
         <message>
             <source>Pause</source>
             <translation>Pause</translation>
+        </message>
+    </context>
+    <context>
+        <name>RestoreOffer</name>
+        <message>
+            <source>Restore windows</source>
+            <translation>Fenster wiederherstellen</translation>
+        </message>
+        <message>
+            <source>Do&amp;n't Restore</source>
+            <translation>&amp;Nicht wiederherstellen</translation>
+        </message>
+        <message>
+            <source>Don't Restore</source>
+            <translation>Nicht wiederherstellen</translation>
+        </message>
+        <message>
+            <source>C&amp;lose</source>
+            <translation>Schl&amp;ießen</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>Schließen</translation>
+        </message>
+        <message>
+            <source>Skyloft did not close properly.</source>
+            <translation>Skyloft wurde nicht ordnungsgemäß beendet.</translation>
+        </message>
+        <message numerus="yes">
+            <source>&amp;Restore %n window(s)</source>
+            <translation>
+                <numerusform>%n Fenster &amp;wiederherstellen</numerusform>
+                <numerusform>%n Fenster &amp;wiederherstellen</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>Restore %n window(s)</source>
+            <translation>
+                <numerusform>%n Fenster wiederherstellen</numerusform>
+                <numerusform>%n Fenster wiederherstellen</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n more...</source>
+            <translation>
+                <numerusform>%n weitere …</numerusform>
+                <numerusform>%n weitere …</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Not everything could be restored:</source>
+            <translation>Nicht alles konnte wiederhergestellt werden:</translation>
+        </message>
+        <message>
+            <source>Not everything could be restored</source>
+            <translation>Nicht alles konnte wiederhergestellt werden</translation>
+        </message>
+    </context>
+    <context>
+        <name>SessionState</name>
+        <message>
+            <source>Window %1</source>
+            <translation>Fenster %1</translation>
+        </message>
+        <message>
+            <source>Window %1 (%2)</source>
+            <translation>Fenster %1 (%2)</translation>
+        </message>
+        <message>
+            <source>too large to be read</source>
+            <translation>zu groß zum Lesen</translation>
+        </message>
+        <message>
+            <source>damaged</source>
+            <translation>beschädigt</translation>
+        </message>
+        <message>
+            <source>its address is too long</source>
+            <translation>seine Adresse ist zu lang</translation>
+        </message>
+        <message>
+            <source>its address cannot be opened</source>
+            <translation>seine Adresse kann nicht geöffnet werden</translation>
+        </message>
+        <message>
+            <source>its Back and Forward pages</source>
+            <translation>seine Seiten für Zurück und Vorwärts</translation>
+        </message>
+        <message>
+            <source>its place</source>
+            <translation>seine Position</translation>
+        </message>
+        <message>
+            <source>its zoom</source>
+            <translation>seinen Zoom</translation>
+        </message>
+        <message>
+            <source>without %1</source>
+            <translation>ohne %1</translation>
+        </message>
+        <message>
+            <source>, </source>
+            <translation>, </translation>
+        </message>
+        <message>
+            <source>The list of kept windows is damaged.</source>
+            <translation>Die Liste der aufbewahrten Fenster ist beschädigt.</translation>
+        </message>
+        <message numerus="yes">
+            <source>%n more window(s) beyond the first %1 were not restored.</source>
+            <translation>
+                <numerusform>%n weiteres Fenster nach den ersten %1 wurde nicht wiederhergestellt.</numerusform>
+                <numerusform>%n weitere Fenster nach den ersten %1 wurden nicht wiederhergestellt.</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>%1 was not restored: %2.</source>
+            <translation>%1 wurde nicht wiederhergestellt: %2.</translation>
+        </message>
+        <message>
+            <source>%1 was restored %2.</source>
+            <translation>%1 wurde wiederhergestellt, %2.</translation>
         </message>
     </context>
     <context>
@@ -333,6 +574,85 @@ und alles nach --webEngineArgs geht an die Web-Engine.
         <message>
             <source>no permission to write %1</source>
             <translation>keine Berechtigung, %1 zu schreiben</translation>
+        </message>
+    </context>
+    <context>
+        <name>SitePermissionsDialog</name>
+        <message>
+            <source>Site Permissions</source>
+            <translation>Website-Berechtigungen</translation>
+        </message>
+        <message>
+            <source>&amp;Answers kept for sites:</source>
+            <translation>&amp;Gemerkte Antworten für Websites:</translation>
+        </message>
+        <message>
+            <source>Site</source>
+            <translation>Website</translation>
+        </message>
+        <message>
+            <source>Permission</source>
+            <translation>Berechtigung</translation>
+        </message>
+        <message>
+            <source>Answer</source>
+            <translation>Antwort</translation>
+        </message>
+        <message>
+            <source>Answers kept for sites</source>
+            <translation>Gemerkte Antworten für Websites</translation>
+        </message>
+        <message>
+            <source>&amp;Remove</source>
+            <translation>&amp;Entfernen</translation>
+        </message>
+        <message>
+            <source>Remove</source>
+            <translation>Entfernen</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>Schließen</translation>
+        </message>
+        <message>
+            <source>Location</source>
+            <translation>Standort</translation>
+        </message>
+        <message>
+            <source>Notifications</source>
+            <translation>Benachrichtigungen</translation>
+        </message>
+        <message>
+            <source>Camera</source>
+            <translation>Kamera</translation>
+        </message>
+        <message>
+            <source>Microphone</source>
+            <translation>Mikrofon</translation>
+        </message>
+        <message>
+            <source>Camera and microphone</source>
+            <translation>Kamera und Mikrofon</translation>
+        </message>
+        <message>
+            <source>Screen sharing</source>
+            <translation>Bildschirmfreigabe</translation>
+        </message>
+        <message>
+            <source>Mouse pointer lock</source>
+            <translation>Mauszeiger-Sperre</translation>
+        </message>
+        <message>
+            <source>Clipboard</source>
+            <translation>Zwischenablage</translation>
+        </message>
+        <message>
+            <source>Allow</source>
+            <translation>Zulassen</translation>
+        </message>
+        <message>
+            <source>Block</source>
+            <translation>Blockieren</translation>
         </message>
     </context>
     <context>
@@ -433,6 +753,24 @@ und alles nach --webEngineArgs geht an die Web-Engine.
         <message>
             <source>Failed: %1</source>
             <translation>Fehlgeschlagen: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>WebEngineFullScreen</name>
+        <message>
+            <source>Press Esc to leave full screen</source>
+            <translation>Drücken Sie Esc, um den Vollbildmodus zu verlassen</translation>
+        </message>
+    </context>
+    <context>
+        <name>WebEngineNotifications</name>
+        <message>
+            <source>Skyloft</source>
+            <translation>Skyloft</translation>
+        </message>
+        <message>
+            <source>Open</source>
+            <translation>Öffnen</translation>
         </message>
     </context>
     <context>
@@ -610,6 +948,30 @@ und alles nach --webEngineArgs geht an die Web-Engine.
         <message>
             <source>Time</source>
             <translation>Uhrzeit</translation>
+        </message>
+        <message>
+            <source>Reopen &amp;Closed Window</source>
+            <translation>&amp;Geschlossenes Fenster wieder öffnen</translation>
+        </message>
+        <message>
+            <source>&amp;Print...</source>
+            <translation>Dr&amp;ucken …</translation>
+        </message>
+        <message>
+            <source>Print Pre&amp;view...</source>
+            <translation>Druck&amp;vorschau …</translation>
+        </message>
+        <message>
+            <source>&amp;Reopen Windows at Start</source>
+            <translation>Fenster beim Start wieder&amp;herstellen</translation>
+        </message>
+        <message>
+            <source>&amp;Full Screen</source>
+            <translation>&amp;Vollbild</translation>
+        </message>
+        <message>
+            <source>Site &amp;Permissions...</source>
+            <translation>Website-&amp;Berechtigungen...</translation>
         </message>
     </context>
     <context>

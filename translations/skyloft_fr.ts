@@ -45,6 +45,58 @@
         </message>
     </context>
     <context>
+        <name>CertificateErrorPage</name>
+        <message>
+            <source>The certificate was made out for another name.</source>
+            <translation>Le certificat a été établi pour un autre nom.</translation>
+        </message>
+        <message>
+            <source>The certificate has expired or is not valid yet.</source>
+            <translation>Le certificat a expiré ou n’est pas encore valide.</translation>
+        </message>
+        <message>
+            <source>The certificate was issued by an unknown issuer that this computer does not trust.</source>
+            <translation>Le certificat a été délivré par un émetteur inconnu auquel cet ordinateur ne fait pas confiance.</translation>
+        </message>
+        <message>
+            <source>The certificate has been revoked by its issuer.</source>
+            <translation>Le certificat a été révoqué par son émetteur.</translation>
+        </message>
+        <message>
+            <source>The certificate is protected by weak cryptography.</source>
+            <translation>Le certificat n’est protégé que par une cryptographie faible.</translation>
+        </message>
+        <message>
+            <source>The certificate is not valid (%1).</source>
+            <translation>Le certificat n’est pas valide (%1).</translation>
+        </message>
+        <message>
+            <source>This connection is not private</source>
+            <translation>Cette connexion n’est pas privée</translation>
+        </message>
+        <message>
+            <source>en</source>
+            <extracomment>The language of the built-in pages, as an HTML lang attribute.</extracomment>
+            <translation>fr</translation>
+        </message>
+        <message>
+            <source>Skyloft did not open %1: its certificate, which should prove that the site is %1, was rejected.</source>
+            <translation>Skyloft n’a pas ouvert %1 : son certificat, qui devrait prouver que le site est bien %1, a été refusé.</translation>
+        </message>
+        <message>
+            <source>This site does not allow going on to it with a certificate like this.</source>
+            <translation>Ce site ne permet pas de continuer avec un tel certificat.</translation>
+        </message>
+        <message>
+            <source>Someone may be trying to pass another site off as this one. Go on only if you know why its certificate is not valid.</source>
+            <translation>Quelqu’un essaie peut-être de faire passer un autre site pour celui-ci. Ne continuez que si vous savez pourquoi son certificat n’est pas valide.</translation>
+        </message>
+        <message>
+            <source>Go on to %1 (unsafe)</source>
+            <translation>Continuer vers %1 (dangereux)</translation>
+        </message>
+    </context>
+    <context>
         <name>ClipPlayer</name>
         <message>
             <source>Timed out opening the address</source>
@@ -226,6 +278,73 @@ et tout ce qui suit --webEngineArgs va au moteur Web.
         </message>
     </context>
     <context>
+        <name>PermissionBar</name>
+        <message>
+            <source>%1 wants to know your location.</source>
+            <translation>%1 veut connaître votre position.</translation>
+        </message>
+        <message>
+            <source>%1 wants to show notifications.</source>
+            <translation>%1 veut afficher des notifications.</translation>
+        </message>
+        <message>
+            <source>%1 wants to use your camera.</source>
+            <translation>%1 veut utiliser votre caméra.</translation>
+        </message>
+        <message>
+            <source>%1 wants to use your microphone.</source>
+            <translation>%1 veut utiliser votre micro.</translation>
+        </message>
+        <message>
+            <source>%1 wants to use your camera and microphone.</source>
+            <translation>%1 veut utiliser votre caméra et votre micro.</translation>
+        </message>
+        <message>
+            <source>%1 wants to see your screen.</source>
+            <translation>%1 veut voir votre écran.</translation>
+        </message>
+        <message>
+            <source>%1 wants to hide and hold your mouse pointer.</source>
+            <translation>%1 veut masquer et bloquer votre pointeur de souris.</translation>
+        </message>
+        <message>
+            <source>%1 wants to read your clipboard.</source>
+            <translation>%1 veut lire votre presse-papiers.</translation>
+        </message>
+        <message>
+            <source>Permission question</source>
+            <translation>Demande d’autorisation</translation>
+        </message>
+        <message>
+            <source>A&amp;llow</source>
+            <translation>Au&amp;toriser</translation>
+        </message>
+        <message>
+            <source>Allow</source>
+            <translation>Autoriser</translation>
+        </message>
+        <message>
+            <source>&amp;Block</source>
+            <translation>&amp;Bloquer</translation>
+        </message>
+        <message>
+            <source>Block</source>
+            <translation>Bloquer</translation>
+        </message>
+        <message>
+            <source>&amp;Remember</source>
+            <translation>&amp;Mémoriser</translation>
+        </message>
+        <message>
+            <source>Remember this answer</source>
+            <translation>Mémoriser cette réponse</translation>
+        </message>
+        <message>
+            <source>Close the question</source>
+            <translation>Fermer la demande</translation>
+        </message>
+    </context>
+    <context>
         <name>PluginLauncher</name>
         <message>
             <source>Plugin</source>
@@ -261,6 +380,128 @@ et tout ce qui suit --webEngineArgs va au moteur Web.
         <message>
             <source>Pause</source>
             <translation>Pause</translation>
+        </message>
+    </context>
+    <context>
+        <name>RestoreOffer</name>
+        <message>
+            <source>Restore windows</source>
+            <translation>Restaurer les fenêtres</translation>
+        </message>
+        <message>
+            <source>Do&amp;n't Restore</source>
+            <translation>Ne &amp;pas restaurer</translation>
+        </message>
+        <message>
+            <source>Don't Restore</source>
+            <translation>Ne pas restaurer</translation>
+        </message>
+        <message>
+            <source>C&amp;lose</source>
+            <translation>Fer&amp;mer</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>Fermer</translation>
+        </message>
+        <message>
+            <source>Skyloft did not close properly.</source>
+            <translation>Skyloft ne s’est pas fermé correctement.</translation>
+        </message>
+        <message numerus="yes">
+            <source>&amp;Restore %n window(s)</source>
+            <translation>
+                <numerusform>&amp;Restaurer %n fenêtre</numerusform>
+                <numerusform>&amp;Restaurer %n fenêtres</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>Restore %n window(s)</source>
+            <translation>
+                <numerusform>Restaurer %n fenêtre</numerusform>
+                <numerusform>Restaurer %n fenêtres</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n more...</source>
+            <translation>
+                <numerusform>%n de plus…</numerusform>
+                <numerusform>%n de plus…</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Not everything could be restored:</source>
+            <translation>Tout n’a pas pu être restauré :</translation>
+        </message>
+        <message>
+            <source>Not everything could be restored</source>
+            <translation>Tout n’a pas pu être restauré</translation>
+        </message>
+    </context>
+    <context>
+        <name>SessionState</name>
+        <message>
+            <source>Window %1</source>
+            <translation>Fenêtre %1</translation>
+        </message>
+        <message>
+            <source>Window %1 (%2)</source>
+            <translation>Fenêtre %1 (%2)</translation>
+        </message>
+        <message>
+            <source>too large to be read</source>
+            <translation>trop grande pour être lue</translation>
+        </message>
+        <message>
+            <source>damaged</source>
+            <translation>endommagée</translation>
+        </message>
+        <message>
+            <source>its address is too long</source>
+            <translation>son adresse est trop longue</translation>
+        </message>
+        <message>
+            <source>its address cannot be opened</source>
+            <translation>son adresse ne peut pas être ouverte</translation>
+        </message>
+        <message>
+            <source>its Back and Forward pages</source>
+            <translation>ses pages Précédent et Suivant</translation>
+        </message>
+        <message>
+            <source>its place</source>
+            <translation>sa position</translation>
+        </message>
+        <message>
+            <source>its zoom</source>
+            <translation>son zoom</translation>
+        </message>
+        <message>
+            <source>without %1</source>
+            <translation>sans %1</translation>
+        </message>
+        <message>
+            <source>, </source>
+            <translation>, </translation>
+        </message>
+        <message>
+            <source>The list of kept windows is damaged.</source>
+            <translation>La liste des fenêtres conservées est endommagée.</translation>
+        </message>
+        <message numerus="yes">
+            <source>%n more window(s) beyond the first %1 were not restored.</source>
+            <translation>
+                <numerusform>%n fenêtre de plus au-delà des %1 premières n’a pas été restaurée.</numerusform>
+                <numerusform>%n fenêtres de plus au-delà des %1 premières n’ont pas été restaurées.</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>%1 was not restored: %2.</source>
+            <translation>%1 n’a pas été restaurée : %2.</translation>
+        </message>
+        <message>
+            <source>%1 was restored %2.</source>
+            <translation>%1 a été restaurée %2.</translation>
         </message>
     </context>
     <context>
@@ -333,6 +574,85 @@ et tout ce qui suit --webEngineArgs va au moteur Web.
         <message>
             <source>no permission to write %1</source>
             <translation>pas le droit d’écrire %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>SitePermissionsDialog</name>
+        <message>
+            <source>Site Permissions</source>
+            <translation>Autorisations des sites</translation>
+        </message>
+        <message>
+            <source>&amp;Answers kept for sites:</source>
+            <translation>&amp;Réponses mémorisées pour les sites :</translation>
+        </message>
+        <message>
+            <source>Site</source>
+            <translation>Site</translation>
+        </message>
+        <message>
+            <source>Permission</source>
+            <translation>Autorisation</translation>
+        </message>
+        <message>
+            <source>Answer</source>
+            <translation>Réponse</translation>
+        </message>
+        <message>
+            <source>Answers kept for sites</source>
+            <translation>Réponses mémorisées pour les sites</translation>
+        </message>
+        <message>
+            <source>&amp;Remove</source>
+            <translation>&amp;Supprimer</translation>
+        </message>
+        <message>
+            <source>Remove</source>
+            <translation>Supprimer</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>Fermer</translation>
+        </message>
+        <message>
+            <source>Location</source>
+            <translation>Position</translation>
+        </message>
+        <message>
+            <source>Notifications</source>
+            <translation>Notifications</translation>
+        </message>
+        <message>
+            <source>Camera</source>
+            <translation>Caméra</translation>
+        </message>
+        <message>
+            <source>Microphone</source>
+            <translation>Micro</translation>
+        </message>
+        <message>
+            <source>Camera and microphone</source>
+            <translation>Caméra et micro</translation>
+        </message>
+        <message>
+            <source>Screen sharing</source>
+            <translation>Partage d’écran</translation>
+        </message>
+        <message>
+            <source>Mouse pointer lock</source>
+            <translation>Blocage du pointeur de souris</translation>
+        </message>
+        <message>
+            <source>Clipboard</source>
+            <translation>Presse-papiers</translation>
+        </message>
+        <message>
+            <source>Allow</source>
+            <translation>Autoriser</translation>
+        </message>
+        <message>
+            <source>Block</source>
+            <translation>Bloquer</translation>
         </message>
     </context>
     <context>
@@ -433,6 +753,24 @@ et tout ce qui suit --webEngineArgs va au moteur Web.
         <message>
             <source>Failed: %1</source>
             <translation>Échec : %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>WebEngineFullScreen</name>
+        <message>
+            <source>Press Esc to leave full screen</source>
+            <translation>Appuyez sur Échap pour quitter le plein écran</translation>
+        </message>
+    </context>
+    <context>
+        <name>WebEngineNotifications</name>
+        <message>
+            <source>Skyloft</source>
+            <translation>Skyloft</translation>
+        </message>
+        <message>
+            <source>Open</source>
+            <translation>Ouvrir</translation>
         </message>
     </context>
     <context>
@@ -610,6 +948,30 @@ et tout ce qui suit --webEngineArgs va au moteur Web.
         <message>
             <source>Time</source>
             <translation>Heure</translation>
+        </message>
+        <message>
+            <source>Reopen &amp;Closed Window</source>
+            <translation>Rouvrir la fenêtre &amp;fermée</translation>
+        </message>
+        <message>
+            <source>&amp;Print...</source>
+            <translation>&amp;Imprimer…</translation>
+        </message>
+        <message>
+            <source>Print Pre&amp;view...</source>
+            <translation>Aperçu a&amp;vant impression…</translation>
+        </message>
+        <message>
+            <source>&amp;Reopen Windows at Start</source>
+            <translation>&amp;Rouvrir les fenêtres au démarrage</translation>
+        </message>
+        <message>
+            <source>&amp;Full Screen</source>
+            <translation>&amp;Plein écran</translation>
+        </message>
+        <message>
+            <source>Site &amp;Permissions...</source>
+            <translation>Autorisations des &amp;sites...</translation>
         </message>
     </context>
     <context>
