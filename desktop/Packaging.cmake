@@ -50,7 +50,7 @@ string(REGEX MATCH "^[0-9]+" cxx_major "${CMAKE_CXX_COMPILER_VERSION}")
 
 set(qt_depends "")
 foreach(module Core Gui Widgets Network Sql Multimedia MultimediaWidgets Svg WebEngineCore
-               WebEngineWidgets PrintSupport)
+               WebEngineWidgets PrintSupport DBus)
   string(TOLOWER "libqt6${module}6" debian12_name)
   get_target_property(file Qt6::${module} LOCATION)
   skyloft_package_of(name "${file}" ${debian12_name})
