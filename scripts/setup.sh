@@ -10,7 +10,7 @@ PACKAGES=(
   sway wtype grim qt6-wayland
   desktop-file-utils appstream
   vorbis-tools poppler-utils
-  dbus-daemon
+  dbus-daemon openssl
   python3
 )
 
