@@ -29,6 +29,17 @@ private:
             .toString();
     }
 
+    // A site on 127.0.0.1 whose self-signed certificate the engine rejects,
+    // opened in a new window, which then shows the explanation.
+    bool openExplained(UntrustedServer& server, frmBrowser*& window) {
+        if (!server.start(QStringLiteral("/CN=127.0.0.1"), QStringLiteral("IP:127.0.0.1"))) {
+            qWarning("needs openssl to make a certificate");
+            return false;
+        }
+        window = openWindow(server.address());
+        return window && waitLoaded(window, QStringLiteral("This connection is not private"));
+    }
+
 private slots:
     void init() {
         startTest();
@@ -38,12 +49,8 @@ private slots:
 
     void explainedAndPassedOnlyByTheUser() {
         UntrustedServer server;
-        QVERIFY2(server.start(QStringLiteral("/CN=127.0.0.1"), QStringLiteral("IP:127.0.0.1")),
-                 "needs openssl to make a certificate");
-
-        frmBrowser* window = openWindow(server.address());
-        QVERIFY(window);
-        QVERIFY(waitLoaded(window, QStringLiteral("This connection is not private")));
+        frmBrowser* window = nullptr;
+        QVERIFY(openExplained(server, window));
         BrowserWindowProbe probe(window);
         QCOMPARE(probe.addressBox()->currentText(), server.address());
         QVERIFY2(pageText(window, "what").contains(QStringLiteral("127.0.0.1")),
@@ -77,11 +84,8 @@ private slots:
     // user's own click or key counts.
     void aPageCannotGoOnByItself() {
         UntrustedServer server;
-        QVERIFY2(server.start(QStringLiteral("/CN=127.0.0.1"), QStringLiteral("IP:127.0.0.1")),
-                 "needs openssl to make a certificate");
-        frmBrowser* window = openWindow(server.address());
-        QVERIFY(window);
-        QVERIFY(waitLoaded(window, QStringLiteral("This connection is not private")));
+        frmBrowser* window = nullptr;
+        QVERIFY(openExplained(server, window));
         WebEnginePageTools::runScript(BrowserWindowProbe(window).engine(),
                                       QStringLiteral("document.getElementById('go-on').click()"));
         QVERIFY(waitLoaded(window, QStringLiteral("This connection is not private")));

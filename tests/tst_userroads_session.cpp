@@ -108,6 +108,18 @@ private:
                run.waitForFrameTitle(inFrame(QStringLiteral("Q1")), kLoadMs);
     }
 
+    // The offer is made once: after a normal exit the next start says
+    // nothing of the crash. Ends the run.
+    void noOfferAfterNormalExit(SkyloftRun& run) {
+        QVERIFY(run.key(QStringLiteral("alt+f x")));
+        QVERIFY2(run.waitForExit(kExitMs), qPrintable(run.log()));
+        QVERIFY2(start(run), qPrintable(run.log()));
+        settle();
+        QVERIFY2(!screenShowsText(m_x.screenshot(), kCrashText), evidence(run));
+        run.sendSignal(SIGTERM);
+        QVERIFY(run.waitForExit(kExitMs));
+    }
+
     XServer m_x;
     HttpServer m_server;
 };
@@ -177,13 +189,7 @@ void SessionRoads::crashOffersAndRestores() {
     QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("P1")), kLoadMs), evidence(run));
 
     // Offered once: a normal exit, and the next start says nothing.
-    QVERIFY(run.key(QStringLiteral("alt+f x")));
-    QVERIFY2(run.waitForExit(kExitMs), qPrintable(run.log()));
-    QVERIFY2(start(run), qPrintable(run.log()));
-    settle();
-    QVERIFY2(!screenShowsText(m_x.screenshot(), kCrashText), evidence(run));
-    run.sendSignal(SIGTERM);
-    QVERIFY(run.waitForExit(kExitMs));
+    noOfferAfterNormalExit(run);
 }
 
 void SessionRoads::crashDeclinedStartsAsAlways() {
@@ -206,13 +212,7 @@ void SessionRoads::crashDeclinedStartsAsAlways() {
     QCOMPARE(m_server.hits(QStringLiteral("/declined")), hits);
     QCOMPARE(run.frameTitle(), inFrame(QStringLiteral("Skyloft")));
 
-    QVERIFY(run.key(QStringLiteral("alt+f x")));
-    QVERIFY2(run.waitForExit(kExitMs), qPrintable(run.log()));
-    QVERIFY2(start(run), qPrintable(run.log()));
-    settle();
-    QVERIFY2(!screenShowsText(m_x.screenshot(), kCrashText), evidence(run));
-    run.sendSignal(SIGTERM);
-    QVERIFY(run.waitForExit(kExitMs));
+    noOfferAfterNormalExit(run);
 }
 
 // With View > Reopen Windows at Start checked, the windows of the last exit

@@ -99,9 +99,6 @@ bool WebEngineLifecycle::questionOpen() const {
 bool WebEngineLifecycle::mustStayActive() const {
     if (m_page->recentlyAudible() || m_page->isLoading())
         return true;
-    // A page shown full screen is the one thing on the screen.
-    if (m_view->window()->isFullScreen())
-        return true;
     return questionOpen() || (m_held && m_held());
 }
 

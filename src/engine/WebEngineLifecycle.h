@@ -26,7 +26,8 @@ public:
     static constexpr int kRecheckMs = 1000;
 
     // `held` tells whether the page's window needs it running whatever the
-    // delays say (a load, a question, a page that stopped answering).
+    // delays say (a load, a question, a page that stopped answering, a
+    // page shown full screen).
     WebEngineLifecycle(QWebEngineView* view, QWebEnginePage* page, std::function<bool()> held,
                        QObject* parent);
 
