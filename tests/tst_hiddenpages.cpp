@@ -91,6 +91,11 @@ private slots:
         server().route(QStringLiteral("/two"), titled("Two"));
         server().route(QStringLiteral("/cover"), titled("Cover"));
         server().route(QStringLiteral("/plain"), titled("Plain"));
+        server().route(
+            QStringLiteral("/form"),
+            QByteArray("<html><head><title>Form</title></head>"
+                       "<body style='margin-left:260px'>"
+                       "<textarea id=t style='width:120px;height:80px'></textarea></body></html>"));
         server().route(QStringLiteral("/tone.wav"),
                        AudioFiles::servedWithRanges(AudioFiles::wav(4), "audio/wav"));
         server().route(QStringLiteral("/sound"),
@@ -224,6 +229,47 @@ private slots:
         QTest::qWait(3000);
         QCOMPARE(pageOf(window)->lifecycleState(), Lifecycle::Active);
         QVERIFY(visibilityIs(window, "hidden"));
+    }
+
+    // Text typed into a form and not sent yet would be lost with the
+    // page: the engine lets such a page be frozen, never let go of, and
+    // shown again it still holds the text.
+    void unsentFormTextIsNeverLetGo() {
+        setDelays(QStringLiteral("1"), QStringLiteral("2"));
+        frmBrowser* form = openLoaded(QStringLiteral("/form"), QStringLiteral("Form"));
+        // Into the page as a user goes there: from the address box, Tab.
+        FrontDoor::key(form, Qt::Key_A, Qt::AltModifier);
+        for (int tab = 0; tab < 4 && read(form, "document.activeElement.id").toString() != "t";
+             ++tab) {
+            FrontDoor::key(form, Qt::Key_Tab);
+            QTest::qWait(200);
+        }
+        QCOMPARE(read(form, "document.activeElement.id").toString(), QStringLiteral("t"));
+        // The first keys after the focus moves can be lost on their way to
+        // the renderer: a key at a time until the field shows one.
+        const auto typed = [form] {
+            return read(form, "document.getElementById('t').value").toString();
+        };
+        for (int key = 0; key < 20 && typed().isEmpty(); ++key) {
+            QTest::keyClick(FrontDoor::topLevel(form), 'x');
+            waitUntil([&typed] { return !typed().isEmpty(); }, 500);
+        }
+        const QString draft = typed();
+        QVERIFY(!draft.isEmpty());
+        const int loadsOfForm = server().hits(QStringLiteral("/form"));
+
+        frmBrowser* plain = openLoaded(QStringLiteral("/plain"), QStringLiteral("Plain"));
+        openLoaded(QStringLiteral("/cover"), QStringLiteral("Cover"));
+        QTRY_COMPARE_WITH_TIMEOUT(pageOf(plain)->lifecycleState(), Lifecycle::Discarded,
+                                  kLifecycleTimeout);
+        QCOMPARE(pageOf(form)->lifecycleState(), Lifecycle::Frozen);
+
+        QVERIFY(FrontDoor::bringToFront(form));
+        QTRY_COMPARE_WITH_TIMEOUT(pageOf(form)->lifecycleState(), Lifecycle::Active,
+                                  kLifecycleTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(visibilityIs(form, "visible"), loadTimeout);
+        QCOMPARE(typed(), draft);
+        QCOMPARE(server().hits(QStringLiteral("/form")), loadsOfForm);
     }
 
     void pageThatMustRunStaysActive_data() {

@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 #include <algorithm>
@@ -13,6 +14,21 @@
 namespace {
 
 using State = QWebEnginePage::LifecycleState;
+
+// True when a text field of the page holds something other than what the
+// page put there: the user's unsent text. Choices (boxes, lists) are left
+// out; they are quickly made again.
+const QString kUnsentText =
+    QStringLiteral("(function () {"
+                   " const skipped = ['hidden', 'submit', 'button', 'reset', 'image', 'file',"
+                   " 'checkbox', 'radio', 'range', 'color'];"
+                   " for (const field of document.querySelectorAll('input, textarea')) {"
+                   "  if (field.disabled || field.readOnly) continue;"
+                   "  if (field.localName === 'input' && skipped.includes(field.type)) continue;"
+                   "  if (field.value !== field.defaultValue) return true;"
+                   " }"
+                   " return false;"
+                   "})()");
 
 int depth(State state) {
     switch (state) {
@@ -54,10 +70,25 @@ void WebEngineLifecycle::setVisible(bool visible) {
             m_page->setLifecycleState(State::Active);
     } else {
         m_hiddenSince.start();
+        lookForUnsentText();
     }
     applyVisibility();
     if (!visible)
         step();
+}
+
+// Asked as the page is hidden, while it still runs scripts: a frozen page
+// answers nothing, and nobody types into a page they cannot see.
+void WebEngineLifecycle::lookForUnsentText() {
+    m_unsent = Unsent::Unknown;
+    if (!m_page || (m_freezeMs == 0 && m_discardMs == 0) ||
+        m_page->lifecycleState() != State::Active)
+        return;
+    QPointer<WebEngineLifecycle> self(this);
+    m_page->runJavaScript(kUnsentText, QWebEngineScript::MainWorld, [self](const QVariant& answer) {
+        if (self && !self->m_visible)
+            self->m_unsent = answer.toBool() ? Unsent::Some : Unsent::None;
+    });
 }
 
 bool WebEngineLifecycle::eventFilter(QObject* watched, QEvent* event) {
@@ -125,9 +156,18 @@ void WebEngineLifecycle::step() {
     if (due != State::Active) {
         const State recommended = m_page->recommendedState();
         State target = depth(recommended) < depth(due) ? recommended : due;
-        if (mustStayActive())
+        // Until the page has said it holds no unsent text, it may only
+        // sleep; once it has said it does, nothing changes while hidden.
+        bool mayChange = true;
+        if (target == State::Discarded && m_unsent != Unsent::None) {
+            target = State::Frozen;
+            mayChange = m_unsent == Unsent::Unknown;
+        }
+        if (mustStayActive()) {
             target = State::Active;
-        if (depth(target) < depth(due))
+            mayChange = true;
+        }
+        if (depth(target) < depth(due) && mayChange)
             next = next < 0 ? kRecheckMs : std::min<qint64>(next, kRecheckMs);
         // A frozen page that must run again is woken; a discarded one stays
         // until it is seen.

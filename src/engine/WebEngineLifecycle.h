@@ -18,7 +18,8 @@ class QWebEngineView;
 // A page hidden long enough is frozen (no script, no timers), then
 // discarded (its renderer ends; address, title and history stay), unless
 // something about it must keep running; seen again it is made active, and
-// a discarded page loads again.
+// a discarded page loads again. A page holding text the user typed and did
+// not send is frozen at most: discarding would lose the text.
 class WebEngineLifecycle : public QObject {
     Q_OBJECT
 public:
@@ -40,6 +41,7 @@ protected:
 private:
     void applyVisibility();
     void step();
+    void lookForUnsentText();
     bool mustStayActive() const;
     bool questionOpen() const;
 
@@ -49,6 +51,9 @@ private:
     QTimer* m_timer = nullptr;
     QElapsedTimer m_hiddenSince;
     bool m_visible = true;
+    // Whether text the user typed into the page's fields would be lost
+    // with it; unknown until the page answers.
+    enum class Unsent { Unknown, None, Some } m_unsent = Unsent::Unknown;
     qint64 m_freezeMs = 300 * 1000;
     qint64 m_discardMs = 1800 * 1000;
 };
