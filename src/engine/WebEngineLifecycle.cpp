@@ -1,5 +1,7 @@
 #include "engine/WebEngineLifecycle.h"
 
+#include "engine/FreedMemory.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QMdiSubWindow>
@@ -29,12 +31,17 @@ int depth(State state) {
 } // namespace
 
 WebEngineLifecycle::WebEngineLifecycle(QWebEngineView* view, QWebEnginePage* page,
-                                       std::function<bool()> held, QObject* parent)
+                                       FreedMemory& freed, std::function<bool()> held,
+                                       QObject* parent)
     : QObject(parent), m_view(view), m_page(page), m_held(std::move(held)) {
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, &WebEngineLifecycle::step);
     m_view->installEventFilter(this);
+    connect(m_page, &QWebEnginePage::lifecycleStateChanged, this, [&freed](State state) {
+        if (state == State::Discarded)
+            freed.pageLetGo();
+    });
 }
 
 void WebEngineLifecycle::setDelays(int freezeSeconds, int discardSeconds) {
