@@ -78,6 +78,10 @@ bool WebEngineLifecycle::eventFilter(QObject* watched, QEvent* event) {
 void WebEngineLifecycle::applyVisibility() {
     if (!m_page || !m_view)
         return;
+    // A page shown full screen is in a view of its own, which is seen
+    // whatever covers the page's window.
+    if (QWebEngineView::forPage(m_page) != m_view)
+        return;
     if (!m_visible)
         m_page->setVisible(false);
     else if (m_view->isVisible())
