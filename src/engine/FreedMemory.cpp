@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include <cstdlib> // defines __GLIBC__ where glibc is the C library
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
