@@ -15,6 +15,7 @@
 #include "browser/frmBrowser.h"
 #include "common/AppInfo.h"
 #include "engine/WebEngine.h"
+#include "engine/WebEngineFullScreen.h"
 #include "settings/SettingsStore.h"
 #include "shell/frmMain.h"
 
@@ -107,6 +108,12 @@ private slots:
                                   "</body></html>"));
         server().route(QStringLiteral("/slow"),
                        HttpServer::Response{200, "text/html", titled("Slow"), 60000, {}});
+        server().route(QStringLiteral("/video"),
+                       QByteArray("<html><head><title>Video</title></head>"
+                                  "<body style='margin-left:260px'>"
+                                  "<button id=enter style='font-size:60px'"
+                                  " onclick='document.documentElement.requestFullscreen()'>"
+                                  "enter</button></body></html>"));
         server().route(QStringLiteral("/clickloop"),
                        QByteArray("<html><head><title>Quiet</title></head>"
                                   "<body style='margin-left:260px'>"
@@ -206,6 +213,9 @@ private slots:
         QVERIFY(FrontDoor::click(
             probe.toolbar()->widgetForAction(probe.button(QStringLiteral("Back")))));
         QVERIFY(waitLoaded(window, QStringLiteral("One")));
+        // The page that came back goes where the user sends it.
+        typeAddress(window, address(QStringLiteral("/plain")));
+        QVERIFY(waitLoaded(window, QStringLiteral("Plain")));
     }
 
     void delaysThatDoNotFreeze_data() {
@@ -285,6 +295,9 @@ private slots:
                                         << "#b";
         QTest::newRow("a question open") << "/one"
                                          << "One" << QString();
+        QTest::newRow("full screen") << "/video"
+                                     << "Video"
+                                     << "#enter";
     }
 
     // Hidden beside a plain page, it is still active when the plain page
@@ -299,6 +312,8 @@ private slots:
             QVERIFY(WebEnginePageTools::click(engineOf(held), click));
         if (path == QLatin1String("/sound"))
             QTRY_VERIFY_WITH_TIMEOUT(pageOf(held)->recentlyAudible(), loadTimeout);
+        if (path == QLatin1String("/video"))
+            QTRY_VERIFY_WITH_TIMEOUT(engineOf(held)->fullScreen()->active(), loadTimeout);
         if (path == QLatin1String("/clickloop"))
             QTRY_VERIFY_WITH_TIMEOUT(held->findChild<NotRespondingBar*>() &&
                                          held->findChild<NotRespondingBar*>()->isVisible(),
@@ -318,8 +333,12 @@ private slots:
         openLoaded(QStringLiteral("/cover"), QStringLiteral("Cover"));
         QTRY_COMPARE_WITH_TIMEOUT(pageOf(plain)->lifecycleState(), Lifecycle::Discarded,
                                   kLifecycleTimeout);
-        QVERIFY(!pageOf(held)->isVisible());
         QCOMPARE(pageOf(held)->lifecycleState(), Lifecycle::Active);
+        // Full screen, the page is seen whatever covers its window.
+        if (path == QLatin1String("/video"))
+            QVERIFY(visibilityIs(held, "visible"));
+        else
+            QVERIFY(!pageOf(held)->isVisible());
     }
 };
 

@@ -77,7 +77,7 @@ WebEngine::WebEngine(WebEngineShared& shared, QWidget* parent) : BrowserEngine(p
     // A page stays running while its window waits on it or on the user, and
     // while it fills the screen.
     m_lifecycle = new WebEngineLifecycle(
-        m_view, m_page,
+        m_view, m_page, shared.freedMemory(),
         [this] {
             return busy() || !m_hangWatch->responding() || m_questions->waiting() ||
                    (m_fullScreen && m_fullScreen->active());

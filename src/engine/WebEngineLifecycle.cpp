@@ -1,5 +1,7 @@
 #include "engine/WebEngineLifecycle.h"
 
+#include "engine/FreedMemory.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QMdiSubWindow>
@@ -45,12 +47,17 @@ int depth(State state) {
 } // namespace
 
 WebEngineLifecycle::WebEngineLifecycle(QWebEngineView* view, QWebEnginePage* page,
-                                       std::function<bool()> held, QObject* parent)
+                                       FreedMemory& freed, std::function<bool()> held,
+                                       QObject* parent)
     : QObject(parent), m_view(view), m_page(page), m_held(std::move(held)) {
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, &WebEngineLifecycle::step);
     m_view->installEventFilter(this);
+    connect(m_page, &QWebEnginePage::lifecycleStateChanged, this, [&freed](State state) {
+        if (state == State::Discarded)
+            freed.pageLetGo();
+    });
 }
 
 void WebEngineLifecycle::setDelays(int freezeSeconds, int discardSeconds) {
@@ -101,6 +108,10 @@ bool WebEngineLifecycle::eventFilter(QObject* watched, QEvent* event) {
 
 void WebEngineLifecycle::applyVisibility() {
     if (!m_page || !m_view)
+        return;
+    // A page shown full screen is in a view of its own, which is seen
+    // whatever covers the page's window.
+    if (QWebEngineView::forPage(m_page) != m_view)
         return;
     if (!m_visible)
         m_page->setVisible(false);

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class FreedMemory;
 class QTimer;
 class QWebEnginePage;
 class QWebEngineView;
@@ -28,9 +29,10 @@ public:
 
     // `held` tells whether the page's window needs it running whatever the
     // delays say (a load, a question, a page that stopped answering, a
-    // page shown full screen).
-    WebEngineLifecycle(QWebEngineView* view, QWebEnginePage* page, std::function<bool()> held,
-                       QObject* parent);
+    // page shown full screen). A page let go of tells `freed`, which
+    // outlives it.
+    WebEngineLifecycle(QWebEngineView* view, QWebEnginePage* page, FreedMemory& freed,
+                       std::function<bool()> held, QObject* parent);
 
     void setVisible(bool visible);
     void setDelays(int freezeSeconds, int discardSeconds);

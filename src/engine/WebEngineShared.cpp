@@ -2,6 +2,7 @@
 
 #include "browser/BrowserResources.h"
 #include "engine/EngineQuestionDialogs.h"
+#include "engine/FreedMemory.h"
 #include "engine/PrintDialogs.h"
 #include "engine/WebEngineDownloads.h"
 #include "engine/WebEngineFullScreen.h"
@@ -26,6 +27,7 @@ WebEngineShared::WebEngineShared(std::function<WebEngineDownloadWindow*()> downl
     m_profile->installUrlSchemeHandler(QByteArrayLiteral("skyloft"), schemes);
 
     m_notifications = new WebEngineNotifications(m_profile, this);
+    m_freedMemory = new FreedMemory(this);
     m_downloads = new WebEngineDownloads(
         m_profile, [this] { return questions(); }, std::move(downloadWindow), this);
 }

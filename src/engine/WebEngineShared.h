@@ -11,6 +11,7 @@
 #include <memory>
 
 class EngineQuestions;
+class FreedMemory;
 class PrintQuestions;
 class QWebEngineProfile;
 class WebEngineDownloadWindow;
@@ -34,6 +35,7 @@ public:
     QWebEngineProfile* profile() const { return m_profile; }
     WebEngineDownloads* downloads() const { return m_downloads; }
     WebEngineNotifications* notifications() const { return m_notifications; }
+    FreedMemory& freedMemory() const { return *m_freedMemory; }
 
     EngineQuestions* questions() const { return m_questions.get(); }
     // Replaces the dialogs, for tests that answer the questions themselves.
@@ -56,6 +58,7 @@ private:
     QWebEngineProfile* m_profile = nullptr;
     WebEngineDownloads* m_downloads = nullptr;
     WebEngineNotifications* m_notifications = nullptr;
+    FreedMemory* m_freedMemory = nullptr;
     std::unique_ptr<EngineQuestions> m_questions;
     std::unique_ptr<PrintQuestions> m_printQuestions;
     QPointer<WebEngineFullScreen> m_fullScreenPage;
