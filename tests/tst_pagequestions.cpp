@@ -106,6 +106,11 @@ private slots:
 
     void init() {
         startTest();
+        // Each case starts as a new run would: the engine keeps an answer
+        // for the rest of its run (in memory, on 6.8), and the cases share
+        // one engine and one site.
+        for (const Kind kind : {Kind::Location, Kind::Notifications, Kind::PointerLock})
+            testRoot().engineShared().forgetPermission(site(), kind);
         QVERIFY(openFrame());
     }
     void cleanup() { endTest(); }

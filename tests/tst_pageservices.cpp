@@ -7,6 +7,7 @@
 #include "ScriptedPrinting.h"
 #include "ScriptedQuestions.h"
 #include "WebEnginePageTools.h"
+#include "browser/PermissionBar.h"
 #include "engine/WebEngineShared.h"
 #include "shell/frmMain.h"
 
@@ -19,6 +20,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtWebEngineCore/qtwebenginecoreversion.h>
 
 using namespace WebEnginePageTools;
 
@@ -229,6 +231,17 @@ private slots:
             return;
         }
         QVERIFY(click(engine, button));
+#if QTWEBENGINECORE_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        // The 6.8 engine asks the user before a page reads the clipboard;
+        // nothing is read while the question stands, and Block refuses it.
+        if (button == QLatin1String("#read")) {
+            const auto question = [window] { return window->findChild<PermissionBar*>(); };
+            QTRY_VERIFY_WITH_TIMEOUT(question() && question()->isVisible(), 20000);
+            QCOMPARE(runScript(engine, QStringLiteral("document.title")).toString(),
+                     QStringLiteral("Clip"));
+            QVERIFY(FrontDoor::click(question()->blockButton()));
+        }
+#endif
         QTRY_COMPARE_WITH_TIMEOUT(runScript(engine, QStringLiteral("document.title")).toString(),
                                   QStringLiteral("done"), 20000);
         QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
