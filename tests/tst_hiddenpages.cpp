@@ -249,12 +249,14 @@ private slots:
         frmBrowser* form = openLoaded(QStringLiteral("/form"), QStringLiteral("Form"));
         // Into the page as a user goes there: from the address box, Tab.
         FrontDoor::key(form, Qt::Key_A, Qt::AltModifier);
-        for (int tab = 0; tab < 4 && read(form, "document.activeElement.id").toString() != "t";
-             ++tab) {
+        const auto inField = [form] {
+            return read(form, "document.activeElement.id").toString() == QLatin1String("t");
+        };
+        for (int tab = 0; tab < 4 && !inField(); ++tab) {
             FrontDoor::key(form, Qt::Key_Tab);
-            QTest::qWait(200);
+            waitUntil(inField, 500);
         }
-        QCOMPARE(read(form, "document.activeElement.id").toString(), QStringLiteral("t"));
+        QVERIFY(inField());
         // The first keys after the focus moves can be lost on their way to
         // the renderer: a key at a time until the field shows one.
         const auto typed = [form] {
