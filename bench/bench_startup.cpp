@@ -13,9 +13,13 @@
 // site list's creation on its own. Both run the program's own start-up
 // (runSkyloft), so they time what a user starts.
 //
-//   bench_startup [runs] [--platform=xcb|offscreen]
+//   bench_startup [runs] [--platform=xcb|offscreen] [--no-engine-switches]
 //                                   the driver (default 9 runs each)
-//   bench_startup --stages [runs]   where the time goes (default 5 runs)
+//   bench_startup --stages [runs] [--no-engine-switches]
+//                                   where the time goes (default 5 runs)
+//
+// `--no-engine-switches` starts Skyloft's engine without its own switches
+// (strict site isolation), to show what they cost at the start.
 //   bench_startup --skyloft         one start-up of the browser
 //   bench_startup --stage-run       one start-up, step by step
 
@@ -92,9 +96,10 @@ void printStages(const QList<QPair<QByteArray, double>>& marks, AppRoot& root) {
 // The program's start-up (runSkyloft, as main() runs it), until the first
 // window's page has loaded. With `stages`, the time at the end of each step
 // is printed, then the site list's cost when it is made again alone.
-int startSkyloft(char* program, bool stages) {
+int startSkyloft(char* program, bool stages, bool engineSwitches) {
     QList<QPair<QByteArray, double>> marks{{"process to main", sinceProcessStart()}};
     StartupHooks hooks;
+    hooks.engineSwitches = engineSwitches;
     if (stages)
         hooks.stepDone = [&marks](const char* step) { marks.append({step, sinceProcessStart()}); };
     hooks.started = [&](frmMain* frame, AppRoot& root) {
@@ -117,7 +122,9 @@ int startSkyloft(char* program, bool stages) {
 }
 
 int stages(const QStringList& args) {
-    Q_UNUSED(args);
+    QStringList stageRun{QStringLiteral("--stage-run")};
+    if (args.contains(QLatin1String("--no-engine-switches")))
+        stageRun << QStringLiteral("--no-engine-switches");
     const int runs = BenchTools::runs(5);
     QTemporaryDir home;
     QTextStream out(stdout);
@@ -130,7 +137,7 @@ int stages(const QStringList& args) {
             process.setProcessEnvironment(
                 BenchTools::environment(home.filePath(platform.name), platform));
             process.setStandardErrorFile(QProcess::nullDevice());
-            process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--stage-run")});
+            process.start(QCoreApplication::applicationFilePath(), stageRun);
             process.waitForFinished(120000);
             if (i == 0)
                 continue; // warms the caches and makes the profile
@@ -155,10 +162,11 @@ int stages(const QStringList& args) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    const bool engineSwitches = !(argc > 2 && qstrcmp(argv[2], "--no-engine-switches") == 0);
     if (argc > 1 && qstrcmp(argv[1], "--skyloft") == 0)
-        return startSkyloft(argv[0], false);
+        return startSkyloft(argv[0], false, engineSwitches);
     if (argc > 1 && qstrcmp(argv[1], "--stage-run") == 0)
-        return startSkyloft(argv[0], true);
+        return startSkyloft(argv[0], true, engineSwitches);
 
     QCoreApplication app(argc, argv);
     if (app.arguments().value(1) == QLatin1String("--stages"))
@@ -176,8 +184,11 @@ int main(int argc, char* argv[]) {
             QStringList args;
             QList<double> ms;
         };
+        QStringList skyloftArgs{QStringLiteral("--skyloft")};
+        if (app.arguments().contains(QLatin1String("--no-engine-switches")))
+            skyloftArgs << QStringLiteral("--no-engine-switches");
         QList<Program> programs{
-            {"skyloft", self, {QStringLiteral("--skyloft")}, {}},
+            {"skyloft", self, skyloftArgs, {}},
             {"bare", QStringLiteral(SKYLOFT_BARE_BROWSER), {}, {}},
         };
         auto once = [&](const Program& program) {
@@ -217,7 +228,7 @@ int main(int argc, char* argv[]) {
                 << " ms, ratio of medians " << BenchTools::median(program.ms) / bare << "\n";
         out << platform.name << " per-round ratio skyloft / bare: " << BenchTools::spread(ratios, 2)
             << "\n";
-        out << "target: skyloft / bare <= 1.10\n";
+        out << "target: skyloft / bare <= 1.05\n";
         out.flush();
     }
     return 0;
