@@ -10,7 +10,8 @@
 // instead, as the start-up reports them: the application object, the
 // splash, the engine, the frame, the placement (the settings store's first
 // read) with the first window, showing the frame, the first load; then the
-// site list's creation on its own. Both run the program's own start-up
+// site list's creation on its own, and a second window from its opening to
+// its page loaded. Both run the program's own start-up
 // (runSkyloft), so they time what a user starts.
 //
 //   bench_startup [runs] [--platform=xcb|offscreen] [--no-engine-switches]
@@ -28,6 +29,7 @@
 
 #include "browser/BrowserEngine.h"
 #include "browser/frmBrowser.h"
+#include "common/AppInfo.h"
 #include "shell/AppRoot.h"
 #include "shell/Startup.h"
 #include "shell/frmMain.h"
@@ -42,6 +44,8 @@
 
 #include <cstdio>
 #include <ctime>
+#include <functional>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -93,9 +97,26 @@ void printStages(const QList<QPair<QByteArray, double>>& marks, AppRoot& root) {
     std::printf("stage (site list created again, alone) %.1f\n", sinceProcessStart() - before);
 }
 
+// A second window at the home page once the first has loaded: what opening
+// a window costs when no renderer was started ahead for it.
+void timeSecondWindow(AppRoot& root, const std::function<void()>& then) {
+    const double before = sinceProcessStart();
+    auto reported = std::make_shared<bool>(false);
+    const bool watching = whenLoaded(root.openPage(AppInfo::homePageAddress()), [before, reported,
+                                                                                 then] {
+        if (std::exchange(*reported, true))
+            return;
+        std::printf("stage (second window, opened to loaded) %.1f\n", sinceProcessStart() - before);
+        then();
+    });
+    if (!watching)
+        then();
+}
+
 // The program's start-up (runSkyloft, as main() runs it), until the first
 // window's page has loaded. With `stages`, the time at the end of each step
-// is printed, then the site list's cost when it is made again alone.
+// is printed, then the site list's cost when it is made again alone and a
+// second window's.
 int startSkyloft(char* program, bool stages, bool engineSwitches) {
     QList<QPair<QByteArray, double>> marks{{"process to main", sinceProcessStart()}};
     StartupHooks hooks;
@@ -109,11 +130,15 @@ int startSkyloft(char* program, bool stages, bool engineSwitches) {
             if (std::exchange(done, true))
                 return;
             marks.append({"first page loaded", sinceProcessStart()});
-            if (stages)
-                printStages(marks, root);
-            std::printf("loaded\n");
-            std::fflush(stdout);
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            const auto finish = [] {
+                std::printf("loaded\n");
+                std::fflush(stdout);
+                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            };
+            if (!stages)
+                return finish();
+            printStages(marks, root);
+            timeSecondWindow(root, finish);
         });
         if (!watching)
             QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(2); });
