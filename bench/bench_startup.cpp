@@ -10,12 +10,17 @@
 // instead, as the start-up reports them: the application object, the
 // splash, the engine, the frame, the placement (the settings store's first
 // read) with the first window, showing the frame, the first load; then the
-// site list's creation on its own. Both run the program's own start-up
+// site list's creation on its own, and a second window from its opening to
+// its page loaded. Both run the program's own start-up
 // (runSkyloft), so they time what a user starts.
 //
-//   bench_startup [runs] [--platform=xcb|offscreen]
+//   bench_startup [runs] [--platform=xcb|offscreen] [--no-engine-switches]
 //                                   the driver (default 9 runs each)
-//   bench_startup --stages [runs]   where the time goes (default 5 runs)
+//   bench_startup --stages [runs] [--no-engine-switches]
+//                                   where the time goes (default 5 runs)
+//
+// `--no-engine-switches` starts Skyloft's engine without its own switches
+// (strict site isolation), to show what they cost at the start.
 //   bench_startup --skyloft         one start-up of the browser
 //   bench_startup --stage-run       one start-up, step by step
 
@@ -24,6 +29,7 @@
 
 #include "browser/BrowserEngine.h"
 #include "browser/frmBrowser.h"
+#include "common/AppInfo.h"
 #include "shell/AppRoot.h"
 #include "shell/Startup.h"
 #include "shell/frmMain.h"
@@ -38,6 +44,8 @@
 
 #include <cstdio>
 #include <ctime>
+#include <functional>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -89,12 +97,30 @@ void printStages(const QList<QPair<QByteArray, double>>& marks, AppRoot& root) {
     std::printf("stage (site list created again, alone) %.1f\n", sinceProcessStart() - before);
 }
 
+// A second window at the home page once the first has loaded: what opening
+// a window costs when no renderer was started ahead for it.
+void timeSecondWindow(AppRoot& root, const std::function<void()>& then) {
+    const double before = sinceProcessStart();
+    auto reported = std::make_shared<bool>(false);
+    const bool watching = whenLoaded(root.openPage(AppInfo::homePageAddress()), [before, reported,
+                                                                                 then] {
+        if (std::exchange(*reported, true))
+            return;
+        std::printf("stage (second window, opened to loaded) %.1f\n", sinceProcessStart() - before);
+        then();
+    });
+    if (!watching)
+        then();
+}
+
 // The program's start-up (runSkyloft, as main() runs it), until the first
 // window's page has loaded. With `stages`, the time at the end of each step
-// is printed, then the site list's cost when it is made again alone.
-int startSkyloft(char* program, bool stages) {
+// is printed, then the site list's cost when it is made again alone and a
+// second window's.
+int startSkyloft(char* program, bool stages, bool engineSwitches) {
     QList<QPair<QByteArray, double>> marks{{"process to main", sinceProcessStart()}};
     StartupHooks hooks;
+    hooks.engineSwitches = engineSwitches;
     if (stages)
         hooks.stepDone = [&marks](const char* step) { marks.append({step, sinceProcessStart()}); };
     hooks.started = [&](frmMain* frame, AppRoot& root) {
@@ -104,11 +130,15 @@ int startSkyloft(char* program, bool stages) {
             if (std::exchange(done, true))
                 return;
             marks.append({"first page loaded", sinceProcessStart()});
-            if (stages)
-                printStages(marks, root);
-            std::printf("loaded\n");
-            std::fflush(stdout);
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            const auto finish = [] {
+                std::printf("loaded\n");
+                std::fflush(stdout);
+                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            };
+            if (!stages)
+                return finish();
+            printStages(marks, root);
+            timeSecondWindow(root, finish);
         });
         if (!watching)
             QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(2); });
@@ -117,7 +147,9 @@ int startSkyloft(char* program, bool stages) {
 }
 
 int stages(const QStringList& args) {
-    Q_UNUSED(args);
+    QStringList stageRun{QStringLiteral("--stage-run")};
+    if (args.contains(QLatin1String("--no-engine-switches")))
+        stageRun << QStringLiteral("--no-engine-switches");
     const int runs = BenchTools::runs(5);
     QTemporaryDir home;
     QTextStream out(stdout);
@@ -130,7 +162,7 @@ int stages(const QStringList& args) {
             process.setProcessEnvironment(
                 BenchTools::environment(home.filePath(platform.name), platform));
             process.setStandardErrorFile(QProcess::nullDevice());
-            process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--stage-run")});
+            process.start(QCoreApplication::applicationFilePath(), stageRun);
             process.waitForFinished(120000);
             if (i == 0)
                 continue; // warms the caches and makes the profile
@@ -155,10 +187,11 @@ int stages(const QStringList& args) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    const bool engineSwitches = !(argc > 2 && qstrcmp(argv[2], "--no-engine-switches") == 0);
     if (argc > 1 && qstrcmp(argv[1], "--skyloft") == 0)
-        return startSkyloft(argv[0], false);
+        return startSkyloft(argv[0], false, engineSwitches);
     if (argc > 1 && qstrcmp(argv[1], "--stage-run") == 0)
-        return startSkyloft(argv[0], true);
+        return startSkyloft(argv[0], true, engineSwitches);
 
     QCoreApplication app(argc, argv);
     if (app.arguments().value(1) == QLatin1String("--stages"))
@@ -176,8 +209,11 @@ int main(int argc, char* argv[]) {
             QStringList args;
             QList<double> ms;
         };
+        QStringList skyloftArgs{QStringLiteral("--skyloft")};
+        if (app.arguments().contains(QLatin1String("--no-engine-switches")))
+            skyloftArgs << QStringLiteral("--no-engine-switches");
         QList<Program> programs{
-            {"skyloft", self, {QStringLiteral("--skyloft")}, {}},
+            {"skyloft", self, skyloftArgs, {}},
             {"bare", QStringLiteral(SKYLOFT_BARE_BROWSER), {}, {}},
         };
         auto once = [&](const Program& program) {
@@ -217,7 +253,7 @@ int main(int argc, char* argv[]) {
                 << " ms, ratio of medians " << BenchTools::median(program.ms) / bare << "\n";
         out << platform.name << " per-round ratio skyloft / bare: " << BenchTools::spread(ratios, 2)
             << "\n";
-        out << "target: skyloft / bare <= 1.10\n";
+        out << "target: skyloft / bare <= 1.05\n";
         out.flush();
     }
     return 0;

@@ -6,6 +6,7 @@
 
 #include "HttpServer.h"
 #include "WaitUntil.h"
+#include "engine/EngineSetup.h"
 #include "shell/CommandLine.h"
 #include "userroads/FrameLayout.h"
 #include "userroads/SkyloftRun.h"
@@ -46,6 +47,8 @@ private slots:
     void initTestCase();
     void parse_data();
     void parse();
+    void engineArguments_data();
+    void engineArguments();
     void program_data();
     void program();
     void cleanupTestCase();
@@ -144,6 +147,41 @@ void TestCommandLine::parse_data() {
         tooMany.append(url + QString::number(i));
     QTest::newRow("more addresses than can be handed over")
         << tooMany << usage << QStringList{} << QStringList{};
+}
+
+void TestCommandLine::engineArguments_data() {
+    QTest::addColumn<QByteArrayList>("given");
+    QTest::addColumn<QByteArrayList>("passed");
+    const QByteArray spare("SpareRendererForSitePerProcess");
+    QTest::newRow("none of the engine's own")
+        << QByteArrayList{"skyloft", "-reverse"}
+        << QByteArrayList{"skyloft", "-reverse", "--webEngineArgs", "--site-per-process",
+                          "--disable-features=" + spare};
+    QTest::newRow("the user's engine settings come first")
+        << QByteArrayList{"skyloft", "--webEngineArgs", "--remote-debugging-port=9222"}
+        << QByteArrayList{"skyloft", "--webEngineArgs", "--remote-debugging-port=9222",
+                          "--site-per-process", "--disable-features=" + spare};
+    QTest::newRow("the user's disabled features are kept")
+        << QByteArrayList{"skyloft", "--webEngineArgs", "--disable-features=WebUSB,Vulkan"}
+        << QByteArrayList{"skyloft", "--webEngineArgs", "--disable-features=WebUSB,Vulkan," + spare,
+                          "--site-per-process"};
+}
+
+// Qt WebEngine reads its settings after the separator, and a switch given
+// twice only as its last value.
+void TestCommandLine::engineArguments() {
+    QFETCH(QByteArrayList, given);
+    QFETCH(QByteArrayList, passed);
+    std::vector<QByteArray> strings(given.cbegin(), given.cend());
+    std::vector<char*> argv;
+    for (QByteArray& string : strings)
+        argv.push_back(string.data());
+    EngineArguments arguments(int(argv.size()), argv.data());
+    QByteArrayList made;
+    for (int i = 0; i < arguments.argc(); ++i)
+        made.append(QByteArray(arguments.argv()[i]));
+    QCOMPARE(made, passed);
+    QCOMPARE(arguments.argv()[arguments.argc()], nullptr);
 }
 
 void TestCommandLine::parse() {

@@ -1,14 +1,18 @@
 // The frame as a window of windows: the browser windows' slots and their
 // table's bound, the status bar, the Window menu's list and arrangements,
 // the splash, and the start-up that takes the splash down and shows the
-// frame. Where the frame opens and what its exit stores is
+// frame, with the work it leaves until the first page has loaded. Where the
+// frame opens and what its exit stores is
 // tst_frame_placement.
 
+#include "Quiet.h"
+#include "ScriptedEngine.h"
 #include "TestMain.h"
 
 #include "browser/frmBrowser.h"
 #include "common/AppInfo.h"
 #include "common/Twips.h"
+#include "shell/AfterFirstPage.h"
 #include "shell/Module1.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
@@ -20,6 +24,8 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QStatusBar>
+
+#include <memory>
 
 namespace {
 
@@ -48,6 +54,8 @@ private slots:
     void arrangeIconsLinesUpMinimizedChildren();
     void splashShowsVersion();
     void startUpClosesSplashAndShowsFrame();
+    void workAfterFirstPageWaitsForItsLoad_data();
+    void workAfterFirstPageWaitsForItsLoad();
 };
 
 void FrameTest::closedWindowsKeepTheirSlots() {
@@ -229,6 +237,57 @@ void FrameTest::startUpClosesSplashAndShowsFrame() {
         return true;
     }());
     module.frame()->close();
+}
+
+enum class LoadEnd { NotLoading, Complete, EngineGone, Never };
+Q_DECLARE_METATYPE(LoadEnd)
+
+void FrameTest::workAfterFirstPageWaitsForItsLoad_data() {
+    QTest::addColumn<LoadEnd>("end");
+    QTest::newRow("first engine not asked to load") << LoadEnd::NotLoading;
+    QTest::newRow("first load ends") << LoadEnd::Complete;
+    QTest::newRow("first engine closed while loading") << LoadEnd::EngineGone;
+    QTest::newRow("first load never ends") << LoadEnd::Never;
+}
+
+// The first engine is the one waited for: a second, idle one opens nothing.
+// Work whose owner is gone by then is dropped; work given once the gate is
+// open still runs.
+void FrameTest::workAfterFirstPageWaitsForItsLoad() {
+    QFETCH(LoadEnd, end);
+    AfterFirstPage gate;
+    auto first = std::make_unique<ScriptedEngine>();
+    first->busyAnswer = end != LoadEnd::NotLoading;
+    ScriptedEngine second;
+    gate.watch(first.get());
+    gate.watch(&second);
+    QStringList ran;
+    QObject owner;
+    gate.run(&owner, [&ran] { ran << QStringLiteral("kept"); });
+    auto gone = std::make_unique<QObject>();
+    gate.run(gone.get(), [&ran] { ran << QStringLiteral("owner gone"); });
+    gone.reset();
+
+    if (end != LoadEnd::NotLoading) {
+        quietFor(Quiet::kQueuedChainMs, "the work waits while the first page loads");
+        QVERIFY(ran.isEmpty());
+        QVERIFY(!gate.isOpen());
+    }
+    switch (end) {
+    case LoadEnd::Complete:
+        emit first->downloadComplete();
+        break;
+    case LoadEnd::EngineGone:
+        first.reset();
+        break;
+    case LoadEnd::NotLoading:
+    case LoadEnd::Never:
+        break;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(gate.isOpen(), AfterFirstPage::kLatestMs * 3);
+    QTRY_COMPARE(ran, QStringList{QStringLiteral("kept")});
+    gate.run(&owner, [&ran] { ran << QStringLiteral("later"); });
+    QTRY_COMPARE(ran, (QStringList{QStringLiteral("kept"), QStringLiteral("later")}));
 }
 
 SKYLOFT_TEST_MAIN(FrameTest)

@@ -8,16 +8,21 @@
 #include "StoreFaults.h"
 #include "TestMain.h"
 
+#include "browser/BrowserEngine.h"
 #include "browser/frmBrowser.h"
+#include "common/AppInfo.h"
 #include "common/Twips.h"
+#include "settings/SessionState.h"
 #include "settings/SettingsStore.h"
 #include "shell/ElidedLabel.h"
+#include "shell/Module1.h"
 #include "shell/frmMain.h"
 #include "sitelist/toolbar.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QProcess>
 #include <QStatusBar>
 
@@ -62,6 +67,8 @@ private slots:
     void frameWithAWritableStoreSaysNothing();
     void noticeNamesTheCauseAtTheFirstSize_data();
     void noticeNamesTheCauseAtTheFirstSize();
+    void startUpChecksTheStoreBesideItsFirstPage_data();
+    void startUpChecksTheStoreBesideItsFirstPage();
 };
 
 void tst_settingsfaults::initTestCase() {
@@ -283,6 +290,45 @@ void tst_settingsfaults::noticeNamesTheCauseAtTheFirstSize() {
         SiteListTools::destroySharedList();
         SiteListTools::destroyBrowserWindows();
     }
+}
+
+void tst_settingsfaults::startUpChecksTheStoreBesideItsFirstPage_data() {
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<Fault>("fault");
+    QTest::newRow("writable store") << true << Fault::ReadOnlyDisk;
+    QTest::newRow("read-only disk") << false << Fault::ReadOnlyDisk;
+    QTest::newRow("full disk") << false << Fault::FullDisk;
+}
+
+// The whole start-up with the real engine: the write check and the mark of
+// a running program wait for the first page, and still happen. A store that
+// cannot be written is told about; one that can holds the mark that a crash
+// would leave behind.
+void tst_settingsfaults::startUpChecksTheStoreBesideItsFirstPage() {
+    QFETCH(bool, writable);
+    QFETCH(Fault, fault);
+    TestProfile profile;
+    FaultSetUp setUp(profile, fault);
+    if (!writable) {
+        SKYLOFT_PREPARE_FAULT(setUp);
+        SKYLOFT_BEGIN_FAULT(setUp);
+    }
+    Module1 module;
+    module.Main();
+    const QPointer<frmBrowser> first = module.frame()->browserWindows()[1];
+    QVERIFY(first);
+    QTRY_VERIFY_WITH_TIMEOUT(!first->engine().busy() &&
+                                 first->engine().locationURL() == AppInfo::homePageAddress(),
+                             30000);
+    ElidedLabel* status = statusText(*module.frame());
+    if (writable) {
+        QTRY_VERIFY(SessionState::read(profile.reopenSettings()).unfinishedRun);
+        QCOMPARE(status->text(), QStringLiteral("Status"));
+    } else {
+        QTRY_VERIFY2(status->toolTip().startsWith(QLatin1String("Settings are not being saved: ")),
+                     qPrintable(status->toolTip()));
+    }
+    module.frame()->close();
 }
 
 SKYLOFT_TEST_MAIN(tst_settingsfaults)

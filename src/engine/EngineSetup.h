@@ -30,6 +30,8 @@ public:
     static QByteArrayList engineSwitches();
 
 private:
+    void addSwitch(const QByteArray& added);
+
     QByteArrayList m_strings;
     std::vector<char*> m_argv;
     int m_argc = 0;

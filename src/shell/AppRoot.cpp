@@ -6,12 +6,14 @@
 #include "engine/WebEngineDownloadWindow.h"
 #include "engine/WebEngineFactory.h"
 #include "engine/WebEngineShared.h"
+#include "shell/AfterFirstPage.h"
 #include "shell/HiddenWindowWatch.h"
 #include "shell/StoreReports.h"
 #include "shell/frmopen.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 #include <memory>
 
@@ -52,6 +54,8 @@ StoreReports& AppRoot::useChildArea(QMdiArea* area) {
                 read("HiddenDiscardSeconds", HiddenWindowWatch::kDefaultDiscardSeconds)};
         },
         area);
+    // New with each frame: its own first page is the one waited for.
+    m_afterFirstPage = new AfterFirstPage(area);
     m_storeReports = std::make_unique<StoreReports>();
     StoreReports* reports = m_storeReports.get();
     m_settings.setProblemHandler(
@@ -59,6 +63,13 @@ StoreReports& AppRoot::useChildArea(QMdiArea* area) {
     m_settings.setRecoveryHandler(
         [reports](const SettingsRecovery& recovery) { emit reports->recovered(recovery); });
     return *reports;
+}
+
+void AppRoot::afterFirstPage(QObject* context, std::function<void()> work) {
+    if (m_afterFirstPage)
+        m_afterFirstPage->run(context, std::move(work));
+    else
+        QTimer::singleShot(0, context, std::move(work));
 }
 
 frmBrowser* AppRoot::newBrowserWindow() {
@@ -90,6 +101,8 @@ BrowserEngine* AppRoot::createEngine(QWidget* parent) {
         m_engineFactory ? m_engineFactory(parent) : createWebEngine(engineShared(), parent);
     if (m_hiddenWatch && parent)
         m_hiddenWatch->watch(parent, engine);
+    if (m_afterFirstPage)
+        m_afterFirstPage->watch(engine);
     return engine;
 }
 

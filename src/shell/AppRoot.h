@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class AfterFirstPage;
 class HiddenWindowWatch;
 class WebEngineDownloadWindow;
 class WebEngineShared;
@@ -38,6 +39,11 @@ public:
     // kept aside and recovered) and returns where its problems and recovery
     // are told: new for each area, so only the latest frame hears them.
     StoreReports& useChildArea(QMdiArea* area);
+
+    // Runs `work` once the frame's first page has loaded (or could not), from
+    // the event loop, unless `context` is gone by then: work of the start-up
+    // that need not hold that page up.
+    void afterFirstPage(QObject* context, std::function<void()> work);
 
     // The one way to create a browser window; the caller sets its
     // StartingAddress and shows it.
@@ -81,6 +87,7 @@ public:
 private:
     QPointer<QMdiArea> m_area;
     QPointer<HiddenWindowWatch> m_hiddenWatch;
+    QPointer<AfterFirstPage> m_afterFirstPage;
     std::unique_ptr<StoreReports> m_storeReports;
     // First in, last out: everything below may use it to the end.
     SettingsStore m_settings;

@@ -62,8 +62,8 @@ void SessionKeeper::start() {
         showOffer(int(m_last.state.windows.size()));
     else if (m_last.unfinishedRun && !m_last.leftOut.isEmpty())
         showLeftOut(m_last.leftOut);
-    // After the first paint: the mark waits on the disk.
-    QTimer::singleShot(0, this, [this] {
+    // After the first page: the mark waits on the disk.
+    m_root.afterFirstPage(this, [this] {
         if (!m_ended)
             SessionState::markRunning(m_root.settings(), true);
     });

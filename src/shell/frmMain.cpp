@@ -181,8 +181,8 @@ void frmMain::MDIForm_Load(FirstWindow first) {
         OpenBrowserWindow();
     // Learn now, not at exit when nobody can read it, whether what the user
     // builds up in this run can be kept; the answer comes through the
-    // store's problem handler. After the first paint: it waits on the disk.
-    QTimer::singleShot(0, this, [this] { m_root.settings().checkWritable(); });
+    // store's problem handler. After the first page: it waits on the disk.
+    m_root.afterFirstPage(this, [this] { m_root.settings().checkWritable(); });
 }
 
 // The one message the program gives of its own: the loss would be the

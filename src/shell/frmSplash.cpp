@@ -19,8 +19,12 @@ frmSplash::frmSplash(QWidget* parent)
     setWindowIcon(appIcon());
     setFixedSize(Twips::toPixels(6210, 6480, this));
     setAutoFillBackground(true);
+    // The labels take their white text from here and draw no background of
+    // their own. A style sheet per label would say the same but costs the
+    // start-up a style sheet engine and a polish of every label.
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
+    pal.setColor(QPalette::WindowText, Qt::white);
     setPalette(pal);
 
     auto* picture = new QLabel(this);
@@ -56,7 +60,6 @@ QLabel* frmSplash::addLabel(const QString& text, int left, int top, int width, i
     font.setBold(bold);
     label->setFont(font);
     label->setAlignment(alignment);
-    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     label->setGeometry(Twips::toPixels(left, top, width, height, this));
     label->setProperty("fits", fits);
     return label;
