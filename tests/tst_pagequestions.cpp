@@ -244,6 +244,27 @@ private slots:
         QVERIFY(!asking(window));
     }
 
+    // A kept Allow answers its own kind only: the user's Block for the
+    // question that stood beside it holds, and the kept Allow holds too.
+    void keptAnswerAllowsNothingElse() {
+        QVERIFY(SitePermissions(store()).remember(site(), Kind::Notifications, true));
+        frmBrowser* window = openLoaded(QStringLiteral("/both"), QStringLiteral("asking"));
+        QVERIFY(window);
+        QTRY_VERIFY_WITH_TIMEOUT(asking(window), loadTimeout);
+        QVERIFY(FrontDoor::click(bar(window)->blockButton()));
+        QTRY_VERIFY(!asking(window));
+#if QTWEBENGINECORE_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        QVERIFY(pageSays(window, QStringLiteral("denied,not located 1,not located 1")));
+#else
+        QVERIFY(pageSays(window, QStringLiteral("granted,not located 1,not located 1")));
+#endif
+        WebEnginePageTools::runScript(
+            BrowserWindowProbe(window).engine(),
+            QStringLiteral("said = []; Notification.requestPermission().then(say);"));
+        QVERIFY(pageSays(window, QStringLiteral("granted")));
+        QVERIFY(!asking(window));
+    }
+
     // Closing the bar, or leaving the page, blocks for now and keeps
     // nothing; the page that asks again in the same load is not asked.
     void leavingTheQuestionBlocks_data() {
