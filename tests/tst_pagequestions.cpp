@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QtWebEngineCore/qtwebenginecoreversion.h>
 
 #include <optional>
 
@@ -223,8 +224,45 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), bar(window)->blockButton());
         FrontDoor::key(window, Qt::Key_Space);
         QTRY_VERIFY(!asking(window));
-        // Location first: its two requests share the one answer.
+        // Location first: its two requests share the one answer. The
+        // notifications stay blocked although the location was allowed
+        // while they waited. The 6.8 engine can only tell a site one answer
+        // for all it waits for, and Block goes first there.
+#if QTWEBENGINECORE_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        QVERIFY(pageSays(window, QStringLiteral("denied,not located 1,not located 1")));
+#else
         QVERIFY(pageSays(window, QStringLiteral("denied,not located 2,not located 2")));
+#endif
+        // Either way the Allow holds for the rest of the load: asked again,
+        // the page has its location without a question.
+        WebEnginePageTools::runScript(
+            BrowserWindowProbe(window).engine(),
+            QStringLiteral("said = []; navigator.geolocation.getCurrentPosition("
+                           "function() { say('located'); },"
+                           " function(e) { say('not located ' + e.code); });"));
+        QVERIFY(pageSays(window, QStringLiteral("not located 2")));
+        QVERIFY(!asking(window));
+    }
+
+    // A kept Allow answers its own kind only: the user's Block for the
+    // question that stood beside it holds, and the kept Allow holds too.
+    void keptAnswerAllowsNothingElse() {
+        QVERIFY(SitePermissions(store()).remember(site(), Kind::Notifications, true));
+        frmBrowser* window = openLoaded(QStringLiteral("/both"), QStringLiteral("asking"));
+        QVERIFY(window);
+        QTRY_VERIFY_WITH_TIMEOUT(asking(window), loadTimeout);
+        QVERIFY(FrontDoor::click(bar(window)->blockButton()));
+        QTRY_VERIFY(!asking(window));
+#if QTWEBENGINECORE_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        QVERIFY(pageSays(window, QStringLiteral("denied,not located 1,not located 1")));
+#else
+        QVERIFY(pageSays(window, QStringLiteral("granted,not located 1,not located 1")));
+#endif
+        WebEnginePageTools::runScript(
+            BrowserWindowProbe(window).engine(),
+            QStringLiteral("said = []; Notification.requestPermission().then(say);"));
+        QVERIFY(pageSays(window, QStringLiteral("granted")));
+        QVERIFY(!asking(window));
     }
 
     // Closing the bar, or leaving the page, blocks for now and keeps

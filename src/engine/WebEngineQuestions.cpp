@@ -6,6 +6,7 @@
 #include <QWebEngineProfile>
 #include <QtWebEngineCore/qtwebenginecoreversion.h>
 
+#include <algorithm>
 #include <optional>
 
 // Qt WebEngine 6.8 moved permission requests to QWebEnginePermission and
@@ -21,6 +22,8 @@ struct WebEngineQuestions::Pending {
     QString site;
     Kind kind;
     QWebEnginePermission request;
+    // The user's answer, while it waits to be given to the engine.
+    std::optional<bool> answer;
 };
 
 namespace {
@@ -65,17 +68,37 @@ WebEngineQuestions::WebEngineQuestions(QWebEnginePage* page, BrowserEngine* engi
                     permission.deny();
                     return;
                 }
-                ask({site, *kind, permission});
+                ask({site, *kind, permission, std::nullopt});
             });
 }
 
+// The 6.8 engine settles every waiting request of a site whose answers it
+// keeps (location, notifications, the clipboard) with the first answer it is
+// given for any one of them, whatever they asked for: an Allow for the
+// location would allow notifications the user has not yet answered, or has
+// blocked. So a site's kept kinds go to the engine together, once the user
+// has answered each of them, and a Block first: when the answers differ the
+// page hears Block for all of them, and the engine keeps each answer as
+// given for the next request.
 void WebEngineQuestions::answer(const QString& site, SitePermissions::Kind kind, bool allow) {
+    for (Pending& pending : m_pending)
+        if (pending.site == site && pending.kind == kind)
+            pending.answer = allow;
+    const auto kept = [&site](const Pending& pending) {
+        return pending.site == site &&
+               QWebEnginePermission::isPersistent(pending.request.permissionType());
+    };
+    const bool siteAnswered =
+        std::none_of(m_pending.cbegin(), m_pending.cend(),
+                     [&](const Pending& pending) { return kept(pending) && !pending.answer; });
     QList<Pending> answered;
     for (qsizetype i = m_pending.size() - 1; i >= 0; --i)
-        if (m_pending[i].site == site && m_pending[i].kind == kind)
-            answered.append(m_pending.takeAt(i));
+        if (m_pending[i].answer && (siteAnswered || !kept(m_pending[i])))
+            answered.prepend(m_pending.takeAt(i));
+    std::stable_partition(answered.begin(), answered.end(),
+                          [](const Pending& pending) { return !*pending.answer; });
     for (Pending& pending : answered)
-        allow ? pending.request.grant() : pending.request.deny();
+        *pending.answer ? pending.request.grant() : pending.request.deny();
 }
 
 void WebEngineQuestions::forget(QWebEngineProfile* profile, const QString& site, Kind kind) {
