@@ -85,11 +85,11 @@ void WebEngineLifecycle::setVisible(bool visible) {
 }
 
 // Asked as the page is hidden, while it still runs scripts: a frozen page
-// answers nothing, and nobody types into a page they cannot see.
+// answers nothing, and nobody types into a page they cannot see. Only a
+// discard loses the text, so without one there is nothing to ask.
 void WebEngineLifecycle::lookForUnsentText() {
     m_unsent = Unsent::Unknown;
-    if (!m_page || (m_freezeMs == 0 && m_discardMs == 0) ||
-        m_page->lifecycleState() != State::Active)
+    if (!m_page || m_discardMs == 0 || m_page->lifecycleState() != State::Active)
         return;
     QPointer<WebEngineLifecycle> self(this);
     m_page->runJavaScript(kUnsentText, QWebEngineScript::MainWorld, [self](const QVariant& answer) {
