@@ -5,6 +5,11 @@
 // URL scheme and handler), and nothing else. The engine runs as Qt WebEngine
 // sets it up by default.
 //
+// Built a second time as bare_splash, it first shows the splash every start
+// of Skyloft shows before its frame (the program's own splash window, shown
+// and painted, closed as the frame is shown): the least a start that shows
+// the splash can cost.
+//
 //   bare_browser                    load the home page, say "loaded", quit
 //   bare_browser --hold [address]…  the home page and one more view per
 //                                   address; say "ready" once all loaded
@@ -22,6 +27,12 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
+
+#ifdef SKYLOFT_YARDSTICK_SPLASH
+#include "shell/frmSplash.h"
+
+#include <QPointer>
+#endif
 
 #include <cstdio>
 
@@ -51,6 +62,13 @@ int main(int argc, char* argv[]) {
     scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme);
     QWebEngineUrlScheme::registerScheme(scheme);
     QApplication app(argc, argv);
+#ifdef SKYLOFT_YARDSTICK_SPLASH
+    // Painted before anything else is built, as in Skyloft's start-up.
+    QPointer<frmSplash> splash = new frmSplash;
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+#endif
 
     const QStringList args = app.arguments();
     const bool hold = args.contains(QStringLiteral("--hold"));
@@ -72,6 +90,10 @@ int main(int argc, char* argv[]) {
     const double dpi = frame.screen() ? frame.screen()->logicalDotsPerInch() : 96;
     const int side = qRound(6500 * dpi / 1440);
     frame.resize(side, side);
+#ifdef SKYLOFT_YARDSTICK_SPLASH
+    if (splash)
+        splash->close();
+#endif
     frame.show();
 
     qsizetype loaded = 0;

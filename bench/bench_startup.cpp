@@ -2,9 +2,10 @@
 // browser window's page has loaded, for Skyloft (the start-up of
 // src/main.cpp: splash, settings store, frame with its placement, first
 // window at the home page) and for bare_browser loading the same page, on a
-// real X server (Xvfb, started here) and offscreen. Each program runs once
-// to warm the disk caches, then the two alternate `runs` times; medians,
-// ranges and the median of the per-round ratios are printed.
+// real X server (Xvfb, started here) and offscreen, and for bare_splash,
+// the same bare program showing Skyloft's splash first. Each program runs
+// once to warm the disk caches, then the three alternate `runs` times;
+// medians, ranges and the medians of the per-round ratios are printed.
 //
 // `--stages` times the steps of Skyloft's start-up inside one process
 // instead, as the start-up reports them: the application object, the
@@ -215,6 +216,7 @@ int main(int argc, char* argv[]) {
         QList<Program> programs{
             {"skyloft", self, skyloftArgs, {}},
             {"bare", QStringLiteral(SKYLOFT_BARE_BROWSER), {}, {}},
+            {"bare+splash", QStringLiteral(SKYLOFT_BARE_SPLASH), {}, {}},
         };
         auto once = [&](const Program& program) {
             QProcess process;
@@ -230,7 +232,7 @@ int main(int argc, char* argv[]) {
         out << "== " << platform.name << " ==\n";
         for (const Program& program : programs)
             once(program); // warms the disk caches and makes the profile
-        QList<double> ratios;
+        QList<double> ratios, splashRatios, splashCosts;
         for (int i = 0; i < runs; ++i) {
             out << "run " << i + 1 << ":";
             for (Program& program : programs) {
@@ -238,6 +240,8 @@ int main(int argc, char* argv[]) {
                 out << " " << program.name << " " << program.ms.last() << " ms";
             }
             ratios << programs[0].ms.last() / programs[1].ms.last();
+            splashRatios << programs[0].ms.last() / programs[2].ms.last();
+            splashCosts << programs[2].ms.last() / programs[1].ms.last();
             out << "\n";
             out.flush();
         }
@@ -247,11 +251,17 @@ int main(int argc, char* argv[]) {
                 return 1;
             }
         }
-        const double bare = BenchTools::median(programs.last().ms);
+        const double bare = BenchTools::median(programs[1].ms);
         for (const Program& program : programs)
             out << platform.name << " " << program.name << ": " << BenchTools::spread(program.ms, 0)
                 << " ms, ratio of medians " << BenchTools::median(program.ms) / bare << "\n";
         out << platform.name << " per-round ratio skyloft / bare: " << BenchTools::spread(ratios, 2)
+            << "\n";
+        out << platform.name
+            << " per-round ratio bare+splash / bare: " << BenchTools::spread(splashCosts, 2)
+            << "\n";
+        out << platform.name
+            << " per-round ratio skyloft / bare+splash: " << BenchTools::spread(splashRatios, 2)
             << "\n";
         out << "target: skyloft / bare <= 1.05\n";
         out.flush();

@@ -35,6 +35,10 @@ public:
     SettingsDatabase(const SettingsDatabase&) = delete;
     SettingsDatabase& operator=(const SettingsDatabase&) = delete;
 
+    // Loads the database driver, opening nothing, so that the first store
+    // opened later finds it loaded. Safe on any thread.
+    static void loadDriver();
+
     // Names are compared as given: callers pass them case-folded.
     enum class Found { Value, Nothing, Failed };
     Found read(const QString& app, const QString& section, const QString& key, QString* value);

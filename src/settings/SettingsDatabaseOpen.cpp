@@ -16,6 +16,7 @@
 
 namespace {
 
+const QString kDriver = QStringLiteral("QSQLITE");
 const QString kBusy = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
 
 } // namespace
@@ -120,10 +121,20 @@ bool SettingsDatabase::openForWriting() {
     return false;
 }
 
+void SettingsDatabase::loadDriver() {
+    // Only an installed driver: a missing one is reported by the store that
+    // needs it.
+    if (!QSqlDatabase::isDriverAvailable(kDriver))
+        return;
+    const QString name = QStringLiteral("skyloft-driver-load");
+    QSqlDatabase::addDatabase(kDriver, name);
+    QSqlDatabase::removeDatabase(name);
+}
+
 bool SettingsDatabase::connect(const QString& name, const QString& options) {
     disconnect();
     m_damaged = false;
-    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    m_db = QSqlDatabase::addDatabase(kDriver, m_connection);
     m_db.setDatabaseName(name);
     m_db.setConnectOptions(options);
     if (!m_db.open())

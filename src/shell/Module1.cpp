@@ -1,10 +1,12 @@
 #include "shell/Module1.h"
 
 #include "engine/WebEngineShared.h"
+#include "settings/SettingsDatabase.h"
 #include "shell/AppRoot.h"
 #include "shell/FrameActivation.h"
 #include "shell/InstanceMessage.h"
 #include "shell/SessionKeeper.h"
+#include "shell/WarmUp.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
 
@@ -30,7 +32,10 @@ void Module1::Main(const std::function<void(const char* step)>& stepDone,
 
     // The engine is the slowest part of the start and the first window needs
     // it. Started now, its helper processes (zygotes, the GPU thread) come up
-    // while the frame is built, instead of after it.
+    // while the frame is built, instead of after it. While it waits for them,
+    // the settings store's database driver, which the frame needs next, is
+    // loaded beside it.
+    const WarmUp driver(&SettingsDatabase::loadDriver);
     m_root = std::make_unique<AppRoot>();
     m_root->engineShared();
     done("engine started");

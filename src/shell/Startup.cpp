@@ -11,10 +11,12 @@
 #include "shell/InstanceServer.h"
 #include "shell/Module1.h"
 #include "shell/TerminationSignals.h"
+#include "shell/WarmUp.h"
 #include "shell/frmMain.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFontDatabase>
 
 #include <cstdio>
 #include <optional>
@@ -100,6 +102,9 @@ int runSkyloft(int argc, char* argv[], const StartupHooks& hooks) {
     registerEngineSchemes();
     EngineArguments arguments(command.toolkitArguments, hooks.engineSwitches);
     QApplication app(arguments.argc(), arguments.argv());
+    // The splash is the first to measure text: fontconfig's configuration
+    // and the font list are read meanwhile.
+    const WarmUp fonts([] { QFontDatabase::families(); });
     done("application object");
     QApplication::setApplicationName(QStringLiteral("Skyloft"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
