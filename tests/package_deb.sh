@@ -45,13 +45,16 @@ for f in ./usr/bin/skyloft ./usr/bin/skyloft-settings \
          ./usr/share/applications/io.github.skyloft.Skyloft.desktop \
          ./usr/share/metainfo/io.github.skyloft.Skyloft.metainfo.xml \
          ./usr/share/icons/hicolor/scalable/apps/io.github.skyloft.Skyloft.svg \
-         ./usr/share/man/man1/skyloft.1 ./usr/share/man/man1/skyloft-settings.1; do
+         ./usr/share/man/man1/skyloft.1 ./usr/share/man/man1/skyloft-settings.1 \
+         ./usr/lib/skyloft/skyloft-media.so; do
   grep -qx "$f" <<<"$contents" || fail "the package lacks $f"
 done
 
-# The packaged programs' own libraries each come from a package in Depends.
+# The packaged programs' own libraries, and their media plug-in's, each come
+# from a package in Depends.
 dpkg-deb -x "$deb" "$work/root"
-for exe in "$work/root/usr/bin/skyloft" "$work/root/usr/bin/skyloft-settings"; do
+media="$work/root/usr/lib/skyloft/skyloft-media.so"
+for exe in "$work/root/usr/bin/skyloft" "$work/root/usr/bin/skyloft-settings" "$media"; do
   for lib in $(objdump -p "$exe" | awk '$1 == "NEEDED" {print $2}'); do
     path=$(ldd "$exe" | awk -v lib="$lib" '$1 == lib {print $3}')
     [ -n "$path" ] || fail "$lib of ${exe##*/} is not found"
@@ -65,8 +68,8 @@ done
 # Qt 6.4 plays through GStreamer, whose base and good plug-ins decode; from
 # 6.5 on Qt prefers its FFmpeg back end where it is installed, which comes
 # with the multimedia library and needs no GStreamer at all.
-multimedia=$(ldd "$work/root/usr/bin/skyloft" | awk '$1 ~ /^libQt6Multimedia\.so/ {print $3}')
-[ -n "$multimedia" ] || fail "skyloft does not link Qt Multimedia"
+multimedia=$(ldd "$media" | awk '$1 ~ /^libQt6Multimedia\.so/ {print $3}')
+[ -n "$multimedia" ] || fail "the media plug-in does not link Qt Multimedia"
 multimedia=$(readlink -f "$multimedia")
 qt_version=${multimedia##*.so.}
 plugins=$(dirname "$multimedia")/qt6/plugins

@@ -37,11 +37,10 @@ private slots:
     void metafileGoesPastFailedEntries_data();
     void metafileGoesPastFailedEntries();
     void playAfterAnErrorTriesAfresh();
+    void missingMediaPluginIsAnError();
 
 private:
-    QString address(const char* path) const {
-        return m_server.address(QString::fromLatin1(path));
-    }
+    QString address(const char* path) const { return m_server.address(QString::fromLatin1(path)); }
     QString silentAddress() const {
         return QStringLiteral("http://127.0.0.1:%1/clip.ra").arg(m_silent.serverPort());
     }
@@ -73,8 +72,8 @@ void TestClipPlayer::initTestCase() {
     });
 
     const auto list = [this](const QStringList& entries) {
-        return HttpServer::Response{200, "audio/x-pn-realaudio",
-                                    entries.join(QLatin1Char('\n')).toUtf8() + '\n', 0, {}};
+        return HttpServer::Response{
+            200, "audio/x-pn-realaudio", entries.join(QLatin1Char('\n')).toUtf8() + '\n', 0, {}};
     };
     const QString tone = address("/tone.wav");
     m_server.route(QStringLiteral("/mixed.ram"),
@@ -124,13 +123,20 @@ void TestClipPlayer::statusFollowsTheControls_data() {
     QTest::addColumn<QString>("controls");
     QTest::addColumn<QString>("status");
     QTest::addColumn<QMediaPlayer::PlaybackState>("state");
-    QTest::newRow("left alone") << "" << "Playing" << QMediaPlayer::PlayingState;
-    QTest::newRow("pause") << "pause" << "Paused" << QMediaPlayer::PausedState;
-    QTest::newRow("stop") << "stop" << "Stopped" << QMediaPlayer::StoppedState;
-    QTest::newRow("pause, play") << "pause play" << "Playing" << QMediaPlayer::PlayingState;
-    QTest::newRow("stop, play") << "stop play" << "Playing" << QMediaPlayer::PlayingState;
-    QTest::newRow("release") << "release" << "Stopped" << QMediaPlayer::StoppedState;
-    QTest::newRow("release, play") << "release play" << "Playing" << QMediaPlayer::PlayingState;
+    QTest::newRow("left alone") << ""
+                                << "Playing" << QMediaPlayer::PlayingState;
+    QTest::newRow("pause") << "pause"
+                           << "Paused" << QMediaPlayer::PausedState;
+    QTest::newRow("stop") << "stop"
+                          << "Stopped" << QMediaPlayer::StoppedState;
+    QTest::newRow("pause, play") << "pause play"
+                                 << "Playing" << QMediaPlayer::PlayingState;
+    QTest::newRow("stop, play") << "stop play"
+                                << "Playing" << QMediaPlayer::PlayingState;
+    QTest::newRow("release") << "release"
+                             << "Stopped" << QMediaPlayer::StoppedState;
+    QTest::newRow("release, play") << "release play"
+                                   << "Playing" << QMediaPlayer::PlayingState;
 }
 
 void TestClipPlayer::statusFollowsTheControls() {
@@ -202,12 +208,36 @@ void TestClipPlayer::playAfterAnErrorTriesAfresh() {
     ClipPlayer player;
     const QString late = address("/late.wav");
     player.setSource(late);
-    QTRY_COMPARE_WITH_TIMEOUT(player.statusText().left(7), QStringLiteral("Error: "),
-                              kLoadTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(player.statusText().left(7), QStringLiteral("Error: "), kLoadTimeout);
     QTRY_COMPARE(player.playbackState(), QMediaPlayer::StoppedState);
     m_lateThere = true;
     player.play();
     waitUntilPlaying(player, late);
+}
+
+// A broken installation without the media plug-in: every clip ends in an
+// error that says so, a second Play tries again and fails the same way, and
+// nothing plays.
+void TestClipPlayer::missingMediaPluginIsAnError() {
+    ClipPlayer player(nullptr, m_dir.filePath(QStringLiteral("no-such-media.so")));
+    QSignalSpy playing(&player, &ClipPlayer::playingChanged);
+    QSignalSpy failures(&player, &ClipPlayer::entryFailed);
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        if (attempt == 1)
+            player.setSource(address("/tone.wav"));
+        else
+            player.play();
+        QTRY_COMPARE(failures.size(), attempt);
+        QVERIFY2(player.statusText().startsWith(
+                     QStringLiteral("Error: The media player cannot be loaded (")),
+                 qPrintable(player.statusText()));
+        QCOMPARE(player.playbackState(), QMediaPlayer::StoppedState);
+    }
+    QVERIFY(playing.isEmpty());
+    // The plug-in beside the tests still plays.
+    ClipPlayer working;
+    working.setSource(address("/tone.wav"));
+    waitUntilPlaying(working, address("/tone.wav"));
 }
 
 QTEST_GUILESS_MAIN(TestClipPlayer)

@@ -99,6 +99,10 @@
     <context>
         <name>ClipPlayer</name>
         <message>
+            <source>The media player cannot be loaded (%1)</source>
+            <translation>Die Medienwiedergabe kann nicht geladen werden (%1)</translation>
+        </message>
+        <message>
             <source>Timed out opening the address</source>
             <translation>Zeitüberschreitung beim Öffnen der Adresse</translation>
         </message>

@@ -99,6 +99,10 @@
     <context>
         <name>ClipPlayer</name>
         <message>
+            <source>The media player cannot be loaded (%1)</source>
+            <translation>Le lecteur multimédia ne peut pas être chargé (%1)</translation>
+        </message>
+        <message>
             <source>Timed out opening the address</source>
             <translation>Délai dépassé à l’ouverture de l’adresse</translation>
         </message>

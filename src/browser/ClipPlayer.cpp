@@ -2,7 +2,6 @@
 
 #include "browser/MetafileProbe.h"
 
-#include <QAudioOutput>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QSignalBlocker>
@@ -24,8 +23,9 @@ QUrl clipUrl(const QString& address) {
 
 } // namespace
 
-ClipPlayer::ClipPlayer(QObject* parent)
-    : QObject(parent), m_network(new QNetworkAccessManager(this)) {
+ClipPlayer::ClipPlayer(QObject* parent, QString mediaPlugin)
+    : QObject(parent), m_mediaPlugin(std::move(mediaPlugin)),
+      m_network(new QNetworkAccessManager(this)) {
     m_connectTimer.setSingleShot(true);
     m_connectTimer.setInterval(kConnectTimeoutMs);
     connect(&m_connectTimer, &QTimer::timeout, this, &ClipPlayer::connectTimedOut);
@@ -42,32 +42,34 @@ ClipPlayer::~ClipPlayer() {
 // Every address gets a player of its own. The backend goes on reporting
 // for a pipeline after it has been given a new source, and a pipeline that
 // failed may refuse the next one; a fresh player hears nothing of either.
-void ClipPlayer::newPlayer() {
+// False when the media back end cannot be had.
+bool ClipPlayer::newPlayer() {
     m_player.reset();
     if (!m_output) {
-        m_output = std::make_unique<QAudioOutput>();
+        QString problem;
+        m_output = loadMediaBackend(m_mediaPlugin, &problem);
+        if (!m_output) {
+            m_pending.clear();
+            failSource(tr("The media player cannot be loaded (%1)").arg(problem));
+            return false;
+        }
         m_output->setVolume(m_volume);
     }
-    m_player = std::make_unique<QMediaPlayer>();
-    m_player->setAudioOutput(m_output.get());
-    watchPlayer(m_player.get());
-}
-
-void ClipPlayer::watchPlayer(QMediaPlayer* player) {
-    connect(player, &QMediaPlayer::errorOccurred, this,
-            [this](QMediaPlayer::Error error, const QString& text) {
-                if (error != QMediaPlayer::NoError)
-                    failEntry(text);
-            });
-    connect(player, &QMediaPlayer::mediaStatusChanged, this, &ClipPlayer::mediaStatusChanged);
-    connect(player, &QMediaPlayer::playbackStateChanged, this, &ClipPlayer::refreshStatus);
-    connect(player, &QMediaPlayer::durationChanged, this, &ClipPlayer::durationChanged);
-    connect(player, &QMediaPlayer::positionChanged, this, [this](qint64 position) {
+    MediaPipeline::Reports reports;
+    reports.failed = [this](const QString& text) { failEntry(text); };
+    reports.mediaStatusChanged = [this](QMediaPlayer::MediaStatus status) {
+        mediaStatusChanged(status);
+    };
+    reports.playbackStateChanged = [this] { refreshStatus(); };
+    reports.durationChanged = [this](qint64 duration) { emit durationChanged(duration); };
+    reports.positionChanged = [this](qint64 position) {
         if (position > 0)
             m_connectTimer.stop();
         emit positionChanged(position);
-    });
-    connect(player, &QMediaPlayer::seekableChanged, this, &ClipPlayer::seekableChanged);
+    };
+    reports.seekableChanged = [this](bool seekable) { emit seekableChanged(seekable); };
+    m_player = m_output->newPipeline(std::move(reports));
+    return true;
 }
 
 void ClipPlayer::mediaStatusChanged(QMediaPlayer::MediaStatus status) {
@@ -158,7 +160,8 @@ void ClipPlayer::startEntry(const QUrl& url) {
     ++m_attempt;
     m_failed = false;
     m_error.clear();
-    newPlayer();
+    if (!newPlayer())
+        return;
     emit positionReset();
     m_player->setSource(url);
     m_player->play();
@@ -240,8 +243,7 @@ void ClipPlayer::release() {
 }
 
 void ClipPlayer::setVolume(int percent) {
-    m_volume = static_cast<float>(QAudio::convertVolume(
-        percent / 100.0, QAudio::LogarithmicVolumeScale, QAudio::LinearVolumeScale));
+    m_volume = percent;
     if (m_output)
         m_output->setVolume(m_volume);
 }

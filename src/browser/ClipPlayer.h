@@ -1,7 +1,8 @@
 #pragma once
 
+#include "browser/MediaBackend.h"
+
 #include <QList>
-#include <QMediaPlayer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -10,7 +11,6 @@
 #include <memory>
 
 class MetafileProbe;
-class QAudioOutput;
 class QNetworkAccessManager;
 
 // Plays a clip address, without any widget: an audio file or stream the
@@ -20,7 +20,9 @@ class QNetworkAccessManager;
 class ClipPlayer : public QObject {
     Q_OBJECT
 public:
-    explicit ClipPlayer(QObject* parent = nullptr);
+    // `mediaPlugin`: where the media back end is loaded from when a clip
+    // first plays.
+    explicit ClipPlayer(QObject* parent = nullptr, QString mediaPlugin = mediaPluginPath());
     ~ClipPlayer() override;
 
     // The clip address: replaces whatever the player holds and starts
@@ -70,8 +72,7 @@ signals:
 
 private:
     void abandonAttempt();
-    void newPlayer();
-    void watchPlayer(QMediaPlayer* player);
+    bool newPlayer();
     void mediaStatusChanged(QMediaPlayer::MediaStatus status);
     void probeMetafile(const QUrl& url);
     void startEntry(const QUrl& url);
@@ -82,6 +83,7 @@ private:
     void refreshStatus();
     QString currentStatus() const;
 
+    const QString m_mediaPlugin;
     QString m_source;
     QList<QUrl> m_pending; // metafile entries still to play, in order
     quint64 m_attempt = 0; // bumped for every address tried; stale callbacks compare it
@@ -89,12 +91,12 @@ private:
     QString m_error;
     QString m_status;
     bool m_playing = false;
-    float m_volume = 1.0f;
+    int m_volume = 100;
 
     QNetworkAccessManager* m_network = nullptr;
     QPointer<MetafileProbe> m_probe;
     // Declared in this order so that the player goes before its output.
-    std::unique_ptr<QAudioOutput> m_output;
-    std::unique_ptr<QMediaPlayer> m_player;
+    std::unique_ptr<MediaBackend> m_output;
+    std::unique_ptr<MediaPipeline> m_player;
     QTimer m_connectTimer;
 };
