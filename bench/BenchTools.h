@@ -165,6 +165,12 @@ inline int runSkyloftAlone(char* program, const StartupHooks& hooks,
     return runSkyloft(count, args.data(), hooks);
 }
 
+// Whether a period of the wall clock (milliseconds since the epoch) holds
+// the start of a minute, when Skyloft's status clock repaints its time.
+inline bool holdsMinute(qint64 fromMs, qint64 toMs) {
+    return fromMs / 60000 != toMs / 60000;
+}
+
 inline double median(QList<double> values) {
     if (values.isEmpty())
         return 0;

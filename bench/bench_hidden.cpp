@@ -2,7 +2,10 @@
 // otherwise, alternating with bare_browser:
 //   - CPU: a page that animates (requestAnimationFrame) in a window covered
 //     by a maximised one, the whole process tree over 20 s from 12 s after
-//     the start, against bare_browser --hold left idle at the home page;
+//     the start, against bare_browser --hold left idle at the home page, and
+//     against bare_browser holding two static pages of the same loopback
+//     sites besides (what loading two pages over HTTP leaves the engine to
+//     do afterwards, without an animation);
 //   - memory of hidden windows: ten windows of ten sites (the installed
 //     program given ten addresses, each window maximised over the one
 //     before, so nine are covered), measured once the delay after which a
@@ -36,6 +39,7 @@
 #include "shell/frmMain.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -75,10 +79,16 @@ void writeDelays(const QString& home, const QString& freeze, const QString& disc
                        QStringLiteral("HiddenDiscardSeconds"), discard);
 }
 
+// Whether the last period measured held the start of a minute, when
+// Skyloft's status clock repaints.
+bool g_lastHeldMinute = false;
+
 double cpuMs(QProcess& process) {
     QThread::msleep(kCpuWaitMs);
+    const qint64 from = QDateTime::currentMSecsSinceEpoch();
     const auto before = BenchTools::treeThreads(process.processId());
     QThread::msleep(kCpuQuietMs);
+    g_lastHeldMinute = BenchTools::holdsMinute(from, QDateTime::currentMSecsSinceEpoch());
     double ms = 0;
     for (const BenchTools::ThreadCpu& thread :
          BenchTools::cpuBetween(before, BenchTools::treeThreads(process.processId())))
@@ -133,9 +143,11 @@ int main(int argc, char* argv[]) {
             process.setStandardOutputFile(QProcess::nullDevice());
             process.setStandardErrorFile(QProcess::nullDevice());
             process.start(program, args);
+            g_lastHeldMinute = false;
             const double figure = process.waitForStarted() ? measure(process) : -1;
             BenchTools::endTree(process);
-            out << "  " << platform.name << " " << name << ": " << figure << "\n";
+            out << "  " << platform.name << " " << name << ": " << figure
+                << (g_lastHeldMinute ? ", the period holds a minute" : "") << "\n";
             out.flush();
             return figure;
         };
@@ -146,7 +158,8 @@ int main(int argc, char* argv[]) {
                     QStringLiteral("0"));
 
         out << "== " << platform.name << " ==\n";
-        QList<double> animCpu, bareCpu, ten, tenNever, one, tiledTen, tiledOne;
+        QList<double> animCpu, animClockless, bareCpu, bareSitesCpu, ten, tenNever, one, tiledTen,
+            tiledOne;
         const bool memoryOnly = app.arguments().contains(QStringLiteral("--memory-only"));
         for (int i = 0; i < runs; ++i) {
             out << "run " << i + 1 << "\n";
@@ -157,7 +170,13 @@ int main(int argc, char* argv[]) {
             }
             animCpu << run(QStringLiteral("never"), skyloft,
                            {animated.addresses().first(), sites.addresses().first()}, cpuMs);
+            if (!g_lastHeldMinute)
+                animClockless << animCpu.last();
             bareCpu << run(QStringLiteral("bare"), bare, {QStringLiteral("--hold")}, cpuMs);
+            bareSitesCpu << run(
+                QStringLiteral("bare-sites"), bare,
+                {QStringLiteral("--hold"), sites.addresses().at(1), sites.addresses().at(2)},
+                cpuMs);
             if (cpuOnly)
                 continue;
             ten << run(QStringLiteral("short"), skyloft, sites.addresses(), uniqueMiB);
@@ -173,7 +192,14 @@ int main(int argc, char* argv[]) {
         out << platform.name << ": CPU ms in " << kCpuQuietMs / 1000
             << " s, animating page behind a maximised window " << spread(animCpu) << ", bare idle "
             << spread(bareCpu) << ", ratio " << median(animCpu) / std::max(0.1, median(bareCpu))
-            << " (target <= 1.5)\n";
+            << " (target <= 1.5); bare idle holding two loopback pages " << spread(bareSitesCpu)
+            << ", ratio " << median(animCpu) / std::max(0.1, median(bareSitesCpu)) << "\n";
+        if (!animClockless.isEmpty())
+            out << platform.name << ": the animating page in the " << animClockless.size()
+                << " periods without the clock's minute " << spread(animClockless)
+                << ", ratio to bare idle " << median(animClockless) / std::max(0.1, median(bareCpu))
+                << ", to bare holding two pages "
+                << median(animClockless) / std::max(0.1, median(bareSitesCpu)) << "\n";
         out << platform.name << ": ten windows of ten sites, nine hidden, MiB: let go of "
             << spread(ten) << ", never let go of " << spread(tenNever) << ", one window "
             << spread(one) << "; the nine hidden together " << median(ten) - median(one)

@@ -23,6 +23,7 @@
 #include "ProcessTree.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -66,6 +67,7 @@ int main(int argc, char* argv[]) {
         for (const QString& locale : locales) {
             QList<double> cpu[2];
             QList<double> wakeups[2];
+            QList<double> clockless; // Skyloft's periods that hold no minute
             out << "== " << platform.name << ", LANG=" << locale << ", " << kQuietMs / 1000
                 << " s from " << waitMs / 1000 << " s after the start ==\n";
             for (int i = 0; i < runs; ++i) {
@@ -79,8 +81,11 @@ int main(int argc, char* argv[]) {
                     process.setStandardErrorFile(QProcess::nullDevice());
                     process.start(program.path, program.args);
                     QThread::msleep(waitMs);
+                    const qint64 from = QDateTime::currentMSecsSinceEpoch();
                     const auto before = BenchTools::treeThreads(process.processId());
                     QThread::msleep(kQuietMs);
+                    const bool minute =
+                        BenchTools::holdsMinute(from, QDateTime::currentMSecsSinceEpoch());
                     const QList<BenchTools::ThreadCpu> used = BenchTools::cpuBetween(
                         before, BenchTools::treeThreads(process.processId()));
                     BenchTools::endTree(process);
@@ -92,8 +97,11 @@ int main(int argc, char* argv[]) {
                     }
                     cpu[p] << ms;
                     wakeups[p] << double(woke);
+                    if (p == 0 && !minute)
+                        clockless << ms;
                     out << "  run " << i + 1 << " " << program.name << ": "
-                        << QString::number(ms, 'f', 1) << " ms, " << woke << " wake-ups\n";
+                        << QString::number(ms, 'f', 1) << " ms, " << woke << " wake-ups"
+                        << (minute ? ", the period holds a minute" : "") << "\n";
                     if (listThreads)
                         for (const BenchTools::ThreadCpu& thread : used)
                             out << QStringLiteral("    %1 ms %2 wake-ups  %3: %4\n")
@@ -107,7 +115,13 @@ int main(int argc, char* argv[]) {
                 BenchTools::median(cpu[0]) / std::max(0.1, BenchTools::median(cpu[1]));
             out << platform.name << " LANG=" << locale << ": CPU ms in " << kQuietMs / 1000
                 << " s, skyloft " << BenchTools::spread(cpu[0]) << ", bare "
-                << BenchTools::spread(cpu[1]) << ", ratio " << ratio << " (target <= 2)\n";
+                << BenchTools::spread(cpu[1]) << ", ratio " << ratio << " (target <= 1.5)\n";
+            if (!clockless.isEmpty())
+                out << platform.name << " LANG=" << locale << ": skyloft in the "
+                    << clockless.size() << " periods without the clock's minute "
+                    << BenchTools::spread(clockless) << ", ratio "
+                    << BenchTools::median(clockless) / std::max(0.1, BenchTools::median(cpu[1]))
+                    << "\n";
             out << platform.name << " LANG=" << locale << ": wake-ups, skyloft "
                 << BenchTools::spread(wakeups[0], 0) << ", bare "
                 << BenchTools::spread(wakeups[1], 0) << "\n";
