@@ -2,10 +2,12 @@
 // otherwise, alternating with bare_browser:
 //   - CPU: a page that animates (requestAnimationFrame) in a window covered
 //     by a maximised one, the whole process tree over 20 s from 12 s after
-//     the start, against bare_browser --hold left idle at the home page, and
-//     against bare_browser holding two static pages of the same loopback
-//     sites besides (what loading two pages over HTTP leaves the engine to
-//     do afterwards, without an animation);
+//     the start, against bare_browser --hold left idle at the home page; and
+//     Skyloft the same way with a static page of the same loopback sites in
+//     place of the animating one, which shows what the hidden animation
+//     itself costs beside what two pages loaded over HTTP leave the engine to
+//     do (the bare program holding such pages is no yardstick: its covered
+//     pages are not hidden, and it spends 55 to 90 ms in 20 s);
 //   - memory of hidden windows: ten windows of ten sites (the installed
 //     program given ten addresses, each window maximised over the one
 //     before, so nine are covered), measured once the delay after which a
@@ -158,8 +160,8 @@ int main(int argc, char* argv[]) {
                     QStringLiteral("0"));
 
         out << "== " << platform.name << " ==\n";
-        QList<double> animCpu, animClockless, bareCpu, bareSitesCpu, ten, tenNever, one, tiledTen,
-            tiledOne;
+        QList<double> animCpu, animClockless, bareCpu, staticCpu, staticClockless, ten, tenNever,
+            one, tiledTen, tiledOne;
         const bool memoryOnly = app.arguments().contains(QStringLiteral("--memory-only"));
         for (int i = 0; i < runs; ++i) {
             out << "run " << i + 1 << "\n";
@@ -173,10 +175,10 @@ int main(int argc, char* argv[]) {
             if (!g_lastHeldMinute)
                 animClockless << animCpu.last();
             bareCpu << run(QStringLiteral("bare"), bare, {QStringLiteral("--hold")}, cpuMs);
-            bareSitesCpu << run(
-                QStringLiteral("bare-sites"), bare,
-                {QStringLiteral("--hold"), sites.addresses().at(1), sites.addresses().at(2)},
-                cpuMs);
+            staticCpu << run(QStringLiteral("never"), skyloft,
+                             {sites.addresses().at(1), sites.addresses().first()}, cpuMs);
+            if (!g_lastHeldMinute)
+                staticClockless << staticCpu.last();
             if (cpuOnly)
                 continue;
             ten << run(QStringLiteral("short"), skyloft, sites.addresses(), uniqueMiB);
@@ -192,14 +194,13 @@ int main(int argc, char* argv[]) {
         out << platform.name << ": CPU ms in " << kCpuQuietMs / 1000
             << " s, animating page behind a maximised window " << spread(animCpu) << ", bare idle "
             << spread(bareCpu) << ", ratio " << median(animCpu) / std::max(0.1, median(bareCpu))
-            << " (target <= 1.5); bare idle holding two loopback pages " << spread(bareSitesCpu)
-            << ", ratio " << median(animCpu) / std::max(0.1, median(bareSitesCpu)) << "\n";
+            << " (target <= 1.5); a static page in its place " << spread(staticCpu) << "\n";
         if (!animClockless.isEmpty())
             out << platform.name << ": the animating page in the " << animClockless.size()
                 << " periods without the clock's minute " << spread(animClockless)
                 << ", ratio to bare idle " << median(animClockless) / std::max(0.1, median(bareCpu))
-                << ", to bare holding two pages "
-                << median(animClockless) / std::max(0.1, median(bareSitesCpu)) << "\n";
+                << "; the static page in the " << staticClockless.size() << " such periods "
+                << spread(staticClockless) << "\n";
         out << platform.name << ": ten windows of ten sites, nine hidden, MiB: let go of "
             << spread(ten) << ", never let go of " << spread(tenNever) << ", one window "
             << spread(one) << "; the nine hidden together " << median(ten) - median(one)
