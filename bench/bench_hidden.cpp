@@ -7,7 +7,8 @@
 //     place of the animating one, which shows what the hidden animation
 //     itself costs beside what two pages loaded over HTTP leave the engine to
 //     do (the bare program holding such pages is no yardstick: its covered
-//     pages are not hidden, and it spends 55 to 90 ms in 20 s);
+//     pages are not hidden, its compositor ticks 60 times a second, and it
+//     spends 55 to 90 ms in 20 s);
 //   - memory of hidden windows: ten windows of ten sites (the installed
 //     program given ten addresses, each window maximised over the one
 //     before, so nine are covered), measured once the delay after which a
