@@ -82,26 +82,28 @@ void writeDelays(const QString& home, const QString& freeze, const QString& disc
                        QStringLiteral("HiddenDiscardSeconds"), discard);
 }
 
-// Whether the last period measured held the start of a minute, when
-// Skyloft's status clock repaints.
-bool g_lastHeldMinute = false;
+// What one run measured; a CPU period also says whether it held the start
+// of a minute, when Skyloft's status clock repaints.
+struct Figure {
+    double value = -1;
+    bool heldMinute = false;
+};
 
-double cpuMs(QProcess& process) {
+Figure cpuMs(QProcess& process) {
     QThread::msleep(kCpuWaitMs);
     const qint64 from = QDateTime::currentMSecsSinceEpoch();
     const auto before = BenchTools::treeThreads(process.processId());
     QThread::msleep(kCpuQuietMs);
-    g_lastHeldMinute = BenchTools::holdsMinute(from, QDateTime::currentMSecsSinceEpoch());
-    double ms = 0;
+    Figure cpu{0, BenchTools::holdsMinute(from, QDateTime::currentMSecsSinceEpoch())};
     for (const BenchTools::ThreadCpu& thread :
          BenchTools::cpuBetween(before, BenchTools::treeThreads(process.processId())))
-        ms += thread.ms;
-    return ms;
+        cpu.value += thread.ms;
+    return cpu;
 }
 
-double uniqueMiB(QProcess& process) {
+Figure uniqueMiB(QProcess& process) {
     QThread::msleep(kSettleMs);
-    return BenchTools::treeUniqueKiB(process.processId()) / 1024.0;
+    return {BenchTools::treeUniqueKiB(process.processId()) / 1024.0};
 }
 
 } // namespace
@@ -139,18 +141,17 @@ int main(int argc, char* argv[]) {
     BenchTools::XServer x;
     for (const BenchTools::Platform& platform : BenchTools::platforms(x)) {
         auto run = [&](const QString& name, const QString& program, const QStringList& args,
-                       const std::function<double(QProcess&)>& measure) {
+                       const std::function<Figure(QProcess&)>& measure) {
             QProcess process;
             process.setProcessEnvironment(
                 BenchTools::environment(home.filePath(name + platform.name), platform));
             process.setStandardOutputFile(QProcess::nullDevice());
             process.setStandardErrorFile(QProcess::nullDevice());
             process.start(program, args);
-            g_lastHeldMinute = false;
-            const double figure = process.waitForStarted() ? measure(process) : -1;
+            const Figure figure = process.waitForStarted() ? measure(process) : Figure{};
             BenchTools::endTree(process);
-            out << "  " << platform.name << " " << name << ": " << figure
-                << (g_lastHeldMinute ? ", the period holds a minute" : "") << "\n";
+            out << "  " << platform.name << " " << name << ": " << figure.value
+                << (figure.heldMinute ? ", the period holds a minute" : "") << "\n";
             out.flush();
             return figure;
         };
@@ -167,28 +168,35 @@ int main(int argc, char* argv[]) {
         for (int i = 0; i < runs; ++i) {
             out << "run " << i + 1 << "\n";
             if (memoryOnly) {
-                ten << run(QStringLiteral("short"), skyloft, sites.addresses(), uniqueMiB);
-                one << run(QStringLiteral("short"), skyloft, {sites.addresses().last()}, uniqueMiB);
+                ten << run(QStringLiteral("short"), skyloft, sites.addresses(), uniqueMiB).value;
+                one << run(QStringLiteral("short"), skyloft, {sites.addresses().last()}, uniqueMiB)
+                           .value;
                 continue;
             }
-            animCpu << run(QStringLiteral("never"), skyloft,
-                           {animated.addresses().first(), sites.addresses().first()}, cpuMs);
-            if (!g_lastHeldMinute)
-                animClockless << animCpu.last();
-            bareCpu << run(QStringLiteral("bare"), bare, {QStringLiteral("--hold")}, cpuMs);
-            staticCpu << run(QStringLiteral("never"), skyloft,
-                             {sites.addresses().at(1), sites.addresses().first()}, cpuMs);
-            if (!g_lastHeldMinute)
-                staticClockless << staticCpu.last();
+            const Figure anim =
+                run(QStringLiteral("never"), skyloft,
+                    {animated.addresses().first(), sites.addresses().first()}, cpuMs);
+            animCpu << anim.value;
+            if (!anim.heldMinute)
+                animClockless << anim.value;
+            bareCpu << run(QStringLiteral("bare"), bare, {QStringLiteral("--hold")}, cpuMs).value;
+            const Figure still = run(QStringLiteral("never"), skyloft,
+                                     {sites.addresses().at(1), sites.addresses().first()}, cpuMs);
+            staticCpu << still.value;
+            if (!still.heldMinute)
+                staticClockless << still.value;
             if (cpuOnly)
                 continue;
-            ten << run(QStringLiteral("short"), skyloft, sites.addresses(), uniqueMiB);
-            tenNever << run(QStringLiteral("never"), skyloft, sites.addresses(), uniqueMiB);
-            one << run(QStringLiteral("short"), skyloft, {sites.addresses().last()}, uniqueMiB);
+            ten << run(QStringLiteral("short"), skyloft, sites.addresses(), uniqueMiB).value;
+            tenNever << run(QStringLiteral("never"), skyloft, sites.addresses(), uniqueMiB).value;
+            one << run(QStringLiteral("short"), skyloft, {sites.addresses().last()}, uniqueMiB)
+                       .value;
             tiledTen << run(QStringLiteral("tiled"), self,
                             QStringList{QStringLiteral("--tiled")} + QStringList(9, homePage),
-                            uniqueMiB);
-            tiledOne << run(QStringLiteral("tiled"), self, {QStringLiteral("--tiled")}, uniqueMiB);
+                            uniqueMiB)
+                            .value;
+            tiledOne
+                << run(QStringLiteral("tiled"), self, {QStringLiteral("--tiled")}, uniqueMiB).value;
         }
         using BenchTools::median;
         using BenchTools::spread;

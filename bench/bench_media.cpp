@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cstdio>
@@ -44,10 +45,11 @@ int main(int argc, char* argv[]) {
         return first < 0 ? 1 : 0;
     }
     const int runs = BenchTools::runs(9);
+    QTemporaryDir home;
     QList<double> first, again;
     for (int i = 0; i <= runs; ++i) {
         QProcess process;
-        process.setProcessEnvironment(BenchTools::environment(QDir::tempPath()));
+        process.setProcessEnvironment(BenchTools::environment(home.path()));
         process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--once")});
         process.waitForFinished(60000);
         const QList<QByteArray> words = process.readAllStandardOutput().simplified().split(' ');

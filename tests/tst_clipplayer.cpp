@@ -40,7 +40,9 @@ private slots:
     void missingMediaPluginIsAnError();
 
 private:
-    QString address(const char* path) const { return m_server.address(QString::fromLatin1(path)); }
+    QString address(const char* path) const {
+        return m_server.address(QString::fromLatin1(path));
+    }
     QString silentAddress() const {
         return QStringLiteral("http://127.0.0.1:%1/clip.ra").arg(m_silent.serverPort());
     }
@@ -72,8 +74,8 @@ void TestClipPlayer::initTestCase() {
     });
 
     const auto list = [this](const QStringList& entries) {
-        return HttpServer::Response{
-            200, "audio/x-pn-realaudio", entries.join(QLatin1Char('\n')).toUtf8() + '\n', 0, {}};
+        return HttpServer::Response{200, "audio/x-pn-realaudio",
+                                    entries.join(QLatin1Char('\n')).toUtf8() + '\n', 0, {}};
     };
     const QString tone = address("/tone.wav");
     m_server.route(QStringLiteral("/mixed.ram"),
@@ -123,20 +125,13 @@ void TestClipPlayer::statusFollowsTheControls_data() {
     QTest::addColumn<QString>("controls");
     QTest::addColumn<QString>("status");
     QTest::addColumn<QMediaPlayer::PlaybackState>("state");
-    QTest::newRow("left alone") << ""
-                                << "Playing" << QMediaPlayer::PlayingState;
-    QTest::newRow("pause") << "pause"
-                           << "Paused" << QMediaPlayer::PausedState;
-    QTest::newRow("stop") << "stop"
-                          << "Stopped" << QMediaPlayer::StoppedState;
-    QTest::newRow("pause, play") << "pause play"
-                                 << "Playing" << QMediaPlayer::PlayingState;
-    QTest::newRow("stop, play") << "stop play"
-                                << "Playing" << QMediaPlayer::PlayingState;
-    QTest::newRow("release") << "release"
-                             << "Stopped" << QMediaPlayer::StoppedState;
-    QTest::newRow("release, play") << "release play"
-                                   << "Playing" << QMediaPlayer::PlayingState;
+    QTest::newRow("left alone") << "" << "Playing" << QMediaPlayer::PlayingState;
+    QTest::newRow("pause") << "pause" << "Paused" << QMediaPlayer::PausedState;
+    QTest::newRow("stop") << "stop" << "Stopped" << QMediaPlayer::StoppedState;
+    QTest::newRow("pause, play") << "pause play" << "Playing" << QMediaPlayer::PlayingState;
+    QTest::newRow("stop, play") << "stop play" << "Playing" << QMediaPlayer::PlayingState;
+    QTest::newRow("release") << "release" << "Stopped" << QMediaPlayer::StoppedState;
+    QTest::newRow("release, play") << "release play" << "Playing" << QMediaPlayer::PlayingState;
 }
 
 void TestClipPlayer::statusFollowsTheControls() {
@@ -208,7 +203,8 @@ void TestClipPlayer::playAfterAnErrorTriesAfresh() {
     ClipPlayer player;
     const QString late = address("/late.wav");
     player.setSource(late);
-    QTRY_COMPARE_WITH_TIMEOUT(player.statusText().left(7), QStringLiteral("Error: "), kLoadTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(player.statusText().left(7), QStringLiteral("Error: "),
+                              kLoadTimeout);
     QTRY_COMPARE(player.playbackState(), QMediaPlayer::StoppedState);
     m_lateThere = true;
     player.play();

@@ -21,9 +21,7 @@ namespace {
 
 const QString kApp = QStringLiteral("SKYLOFT");
 
-QString settingsExe() {
-    return qEnvironmentVariable("SKYLOFT_SETTINGS_EXE");
-}
+QString settingsExe() { return qEnvironmentVariable("SKYLOFT_SETTINGS_EXE"); }
 
 struct CommandResult {
     int code;
@@ -75,13 +73,11 @@ void SettingsStoreTest::roundTrip_data() {
     QTest::newRow("plain") << QStringLiteral("count") << QStringLiteral("3");
     QTest::newRow("unicode") << QStringLiteral("ключ") << QStringLiteral("日本語 ☃ 𝄞 émoji 😀");
     QTest::newRow("newlines and tabs") << QStringLiteral("k") << QStringLiteral("a\nb\r\n\tc\\d");
-    QTest::newRow("quotes and sql")
-        << QStringLiteral("k'\"") << QStringLiteral("'); DROP TABLE settings; --");
-    QTest::newRow("slashes in key")
-        << QStringLiteral("plugin://abc") << QStringLiteral("xterm -e top");
+    QTest::newRow("quotes and sql") << QStringLiteral("k'\"")
+                                    << QStringLiteral("'); DROP TABLE settings; --");
+    QTest::newRow("slashes in key") << QStringLiteral("plugin://abc") << QStringLiteral("xterm -e top");
     QTest::newRow("100 KB") << QStringLiteral("big") << QString(100 * 1024, QLatin1Char('x'));
-    QTest::newRow("nul character")
-        << QStringLiteral("nul") << QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    QTest::newRow("nul character") << QStringLiteral("nul") << QStringLiteral("a") + QChar(0) + QStringLiteral("b");
 }
 
 void SettingsStoreTest::roundTrip() {
@@ -132,30 +128,12 @@ void SettingsStoreTest::sectionAndKeyIgnoreCase_data() {
     QTest::addColumn<QString>("readSection");
     QTest::addColumn<QString>("readKey");
     QTest::addColumn<bool>("same");
-    QTest::newRow("ascii") << "Plugin"
-                           << "plugin://ABC"
-                           << "PLUGIN"
-                           << "Plugin://abc" << true;
-    QTest::newRow("latin") << "Plugin"
-                           << "plugin://ÄÖÜ"
-                           << "plugin"
-                           << "plugin://äöü" << true;
-    QTest::newRow("greek") << "Plugin"
-                           << "plugin://ΣΟΦΙΑ"
-                           << "plugin"
-                           << "plugin://σοφια" << true;
-    QTest::newRow("cyrillic") << "Раздел"
-                              << "КЛЮЧ"
-                              << "раздел"
-                              << "ключ" << true;
-    QTest::newRow("slashes differ") << "Plugin"
-                                    << "plugin://abc"
-                                    << "Plugin"
-                                    << "plugin:/abc" << false;
-    QTest::newRow("spaces count") << "Plugin"
-                                  << "plugin x"
-                                  << "Plugin"
-                                  << "pluginx" << false;
+    QTest::newRow("ascii") << "Plugin" << "plugin://ABC" << "PLUGIN" << "Plugin://abc" << true;
+    QTest::newRow("latin") << "Plugin" << "plugin://ÄÖÜ" << "plugin" << "plugin://äöü" << true;
+    QTest::newRow("greek") << "Plugin" << "plugin://ΣΟΦΙΑ" << "plugin" << "plugin://σοφια" << true;
+    QTest::newRow("cyrillic") << "Раздел" << "КЛЮЧ" << "раздел" << "ключ" << true;
+    QTest::newRow("slashes differ") << "Plugin" << "plugin://abc" << "Plugin" << "plugin:/abc" << false;
+    QTest::newRow("spaces count") << "Plugin" << "plugin x" << "Plugin" << "pluginx" << false;
 }
 
 void SettingsStoreTest::sectionAndKeyIgnoreCase() {
@@ -261,7 +239,8 @@ void SettingsStoreTest::damagedFileIsMovedAsideAndReplaced() {
         file.write(original);
     } else {
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        original = damage == 0 ? QByteArray(8192, '\xA5') : QByteArray("count=3\n1=http://a/\n");
+        original = damage == 0 ? QByteArray(8192, '\xA5')
+                               : QByteArray("count=3\n1=http://a/\n");
         file.write(original);
     }
     file.close();
@@ -379,12 +358,9 @@ void SettingsStoreTest::command_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("out");
-    QTest::newRow("get stored, other case")
-        << QStringList{"get", "plugin", "PLUGIN://ABC"} << 0 << "xterm -e 'a b'\n";
-    QTest::newRow("get missing with default")
-        << QStringList{"get", "Plugin", "plugin://x", "none"} << 0 << "none\n";
-    QTest::newRow("get missing, no default")
-        << QStringList{"get", "Plugin", "plugin://x"} << 1 << "";
+    QTest::newRow("get stored, other case") << QStringList{"get", "plugin", "PLUGIN://ABC"} << 0 << "xterm -e 'a b'\n";
+    QTest::newRow("get missing with default") << QStringList{"get", "Plugin", "plugin://x", "none"} << 0 << "none\n";
+    QTest::newRow("get missing, no default") << QStringList{"get", "Plugin", "plugin://x"} << 1 << "";
     QTest::newRow("get empty value") << QStringList{"get", "Plugin", "empty"} << 0 << "\n";
     QTest::newRow("no verb") << QStringList{} << 2 << "";
     QTest::newRow("unknown verb") << QStringList{"delete", "a", "b"} << 2 << "";
@@ -412,16 +388,14 @@ void SettingsStoreTest::commandListEscapes() {
                        QStringLiteral("a\\b\nc"));
     store.writeSetting(kApp, QStringLiteral("toolbar"), QStringLiteral("count"),
                        QStringLiteral("0"));
-    QCOMPARE(runCommand({"list", "PLUGIN"}).out,
-             QStringLiteral("Plugin\tplugin:\\tx\ta\\\\b\\nc\n"));
+    QCOMPARE(runCommand({"list", "PLUGIN"}).out, QStringLiteral("Plugin\tplugin:\\tx\ta\\\\b\\nc\n"));
     const CommandResult all = runCommand({"list"});
     QCOMPARE(all.code, 0);
     QCOMPARE(all.out.count(QLatin1Char('\n')), 2);
     if (!settingsExe().isEmpty()) {
         // The installed command reads the same store as the program.
         QProcess p;
-        p.start(settingsExe(),
-                {QStringLiteral("get"), QStringLiteral("toolbar"), QStringLiteral("COUNT")});
+        p.start(settingsExe(), {QStringLiteral("get"), QStringLiteral("toolbar"), QStringLiteral("COUNT")});
         QVERIFY(p.waitForFinished(20000));
         QCOMPARE(p.exitCode(), 0);
         QCOMPARE(p.readAllStandardOutput(), QByteArray("0\n"));

@@ -45,15 +45,15 @@ ClipPlayer::~ClipPlayer() {
 // False when the media back end cannot be had.
 bool ClipPlayer::newPlayer() {
     m_player.reset();
-    if (!m_output) {
+    if (!m_backend) {
         QString problem;
-        m_output = loadMediaBackend(m_mediaPlugin, &problem);
-        if (!m_output) {
+        m_backend = loadMediaBackend(m_mediaPlugin, &problem);
+        if (!m_backend) {
             m_pending.clear();
             failSource(tr("The media player cannot be loaded (%1)").arg(problem));
             return false;
         }
-        m_output->setVolume(m_volume);
+        m_backend->setVolume(m_volume);
     }
     MediaPipeline::Reports reports;
     reports.failed = [this](const QString& text) { failEntry(text); };
@@ -68,7 +68,7 @@ bool ClipPlayer::newPlayer() {
         emit positionChanged(position);
     };
     reports.seekableChanged = [this](bool seekable) { emit seekableChanged(seekable); };
-    m_player = m_output->newPipeline(std::move(reports));
+    m_player = m_backend->newPipeline(std::move(reports));
     return true;
 }
 
@@ -237,15 +237,15 @@ void ClipPlayer::release() {
     stop();
     m_pending.clear();
     m_player.reset();
-    m_output.reset();
+    m_backend.reset();
     emit positionReset();
     refreshStatus();
 }
 
 void ClipPlayer::setVolume(int percent) {
     m_volume = percent;
-    if (m_output)
-        m_output->setVolume(m_volume);
+    if (m_backend)
+        m_backend->setVolume(m_volume);
 }
 
 QMediaPlayer::PlaybackState ClipPlayer::playbackState() const {

@@ -95,8 +95,9 @@ private:
 
     QNetworkAccessManager* m_network = nullptr;
     QPointer<MetafileProbe> m_probe;
-    // Declared in this order so that the player goes before its output.
-    std::unique_ptr<MediaBackend> m_output;
+    // Declared in this order so that the player goes before the back end
+    // that holds its sound output.
+    std::unique_ptr<MediaBackend> m_backend;
     std::unique_ptr<MediaPipeline> m_player;
     QTimer m_connectTimer;
 };
