@@ -22,6 +22,8 @@
 // after the start.
 //
 //   bench_hidden [runs] [--platform=xcb|offscreen] [--memory-only] [--cpu-only]
+//                [--wait=SECONDS]                    the CPU period from then
+//                                                    on (default 12)
 //                [--program=PATH]                    another build of the
 //                                                    program (an older one)
 //                                                    for the installed one
@@ -51,7 +53,11 @@
 
 namespace {
 
-constexpr int kCpuWaitMs = 12000;
+// From 12 s the period still holds what the loads leave behind them (the
+// HTTP cache writes its index about 10 s after them, the engine's idle
+// worker threads end about 20 s after them); `--wait=40` measures the
+// settled state.
+constexpr int kDefaultCpuWaitMs = 12000;
 constexpr int kCpuQuietMs = 20000;
 // Long enough for ten loads on a busy machine and the short discard delay.
 constexpr int kSettleMs = 25000;
@@ -89,8 +95,8 @@ struct Figure {
     bool heldMinute = false;
 };
 
-Figure cpuMs(QProcess& process) {
-    QThread::msleep(kCpuWaitMs);
+Figure cpuMs(QProcess& process, int waitMs) {
+    QThread::msleep(waitMs);
     const qint64 from = QDateTime::currentMSecsSinceEpoch();
     const auto before = BenchTools::treeThreads(process.processId());
     QThread::msleep(kCpuQuietMs);
@@ -125,6 +131,11 @@ int main(int argc, char* argv[]) {
         if (arg.startsWith(QLatin1String("--program=")))
             skyloft = arg.mid(10);
     const bool cpuOnly = app.arguments().contains(QStringLiteral("--cpu-only"));
+    int cpuWaitMs = kDefaultCpuWaitMs;
+    for (const QString& arg : app.arguments())
+        if (arg.startsWith(QLatin1String("--wait=")))
+            cpuWaitMs = std::max(0, arg.mid(7).toInt() * 1000);
+    const auto cpu = [cpuWaitMs](QProcess& process) { return cpuMs(process, cpuWaitMs); };
     const QString bare = QStringLiteral(SKYLOFT_BARE_BROWSER);
     const QString self = QCoreApplication::applicationFilePath();
 
@@ -175,13 +186,13 @@ int main(int argc, char* argv[]) {
             }
             const Figure anim =
                 run(QStringLiteral("never"), skyloft,
-                    {animated.addresses().first(), sites.addresses().first()}, cpuMs);
+                    {animated.addresses().first(), sites.addresses().first()}, cpu);
             animCpu << anim.value;
             if (!anim.heldMinute)
                 animClockless << anim.value;
-            bareCpu << run(QStringLiteral("bare"), bare, {QStringLiteral("--hold")}, cpuMs).value;
+            bareCpu << run(QStringLiteral("bare"), bare, {QStringLiteral("--hold")}, cpu).value;
             const Figure still = run(QStringLiteral("never"), skyloft,
-                                     {sites.addresses().at(1), sites.addresses().first()}, cpuMs);
+                                     {sites.addresses().at(1), sites.addresses().first()}, cpu);
             staticCpu << still.value;
             if (!still.heldMinute)
                 staticClockless << still.value;
@@ -200,9 +211,10 @@ int main(int argc, char* argv[]) {
         }
         using BenchTools::median;
         using BenchTools::spread;
-        out << platform.name << ": CPU ms in " << kCpuQuietMs / 1000
-            << " s, animating page behind a maximised window " << spread(animCpu) << ", bare idle "
-            << spread(bareCpu) << ", ratio " << median(animCpu) / std::max(0.1, median(bareCpu))
+        out << platform.name << ": CPU ms in " << kCpuQuietMs / 1000 << " s from "
+            << cpuWaitMs / 1000 << " s, animating page behind a maximised window "
+            << spread(animCpu) << ", bare idle " << spread(bareCpu) << ", ratio "
+            << median(animCpu) / std::max(0.1, median(bareCpu))
             << " (target <= 1.5); a static page in its place " << spread(staticCpu) << "\n";
         if (!animClockless.isEmpty())
             out << platform.name << ": the animating page in the " << animClockless.size()
