@@ -124,6 +124,15 @@ inline int runs(int fallback) {
     return fallback;
 }
 
+// When a measured period starts: `--wait=SECONDS` among the driver's
+// arguments, in milliseconds.
+inline int waitMs(int fallbackMs) {
+    for (const QString& arg : QCoreApplication::arguments())
+        if (arg.startsWith(QLatin1String("--wait=")))
+            return std::max(0, arg.mid(7).toInt() * 1000);
+    return fallbackMs;
+}
+
 // Starts `program` and waits until it writes `line` on its standard output;
 // the milliseconds from the start, or -1 when it never did.
 inline qint64 startUntilLine(QProcess& process, const QString& program, const QStringList& args,

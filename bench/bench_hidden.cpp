@@ -131,10 +131,7 @@ int main(int argc, char* argv[]) {
         if (arg.startsWith(QLatin1String("--program=")))
             skyloft = arg.mid(10);
     const bool cpuOnly = app.arguments().contains(QStringLiteral("--cpu-only"));
-    int cpuWaitMs = kDefaultCpuWaitMs;
-    for (const QString& arg : app.arguments())
-        if (arg.startsWith(QLatin1String("--wait=")))
-            cpuWaitMs = std::max(0, arg.mid(7).toInt() * 1000);
+    const int cpuWaitMs = BenchTools::waitMs(kDefaultCpuWaitMs);
     const auto cpu = [cpuWaitMs](QProcess& process) { return cpuMs(process, cpuWaitMs); };
     const QString bare = QStringLiteral(SKYLOFT_BARE_BROWSER);
     const QString self = QCoreApplication::applicationFilePath();

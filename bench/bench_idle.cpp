@@ -40,12 +40,10 @@ int main(int argc, char* argv[]) {
     QString program = QStringLiteral(SKYLOFT_EXE);
     QStringList locales{QStringLiteral("C"), QStringLiteral("en_US.UTF-8")};
     const bool listThreads = app.arguments().contains(QStringLiteral("--threads"));
-    int waitMs = kDefaultWaitMs;
+    const int waitMs = BenchTools::waitMs(kDefaultWaitMs);
     for (const QString& arg : app.arguments()) {
         if (arg.startsWith(QLatin1String("--program=")))
             program = arg.mid(10);
-        if (arg.startsWith(QLatin1String("--wait=")))
-            waitMs = std::max(0, arg.mid(7).toInt() * 1000);
         if (arg.startsWith(QLatin1String("--locale=")))
             locales = QStringList{arg.mid(9)};
     }
