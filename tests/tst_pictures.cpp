@@ -89,6 +89,9 @@ private slots:
     void everyScaleHasItsOwnImage_data();
     void everyScaleHasItsOwnImage();
     void shownAtTheScreensScale();
+    void handDrawnImagesAtTheirOwnSizes_data();
+    void unusableButtonsLookIt();
+    void handDrawnImagesAtTheirOwnSizes();
     void outlinesShowOnLightAndDark_data();
     void outlinesShowOnLightAndDark();
     void aboutBoxColoursFollowADarkPalette();
@@ -125,6 +128,51 @@ void PicturesTest::shownAtTheScreensScale() {
     const QPixmap button =
         w.probe.toolbar()->actions().first()->icon().pixmap(w.probe.toolbar()->iconSize(), ratio);
     QCOMPARE(button.size(), QSize(24, 24) * ratio);
+}
+
+void PicturesTest::handDrawnImagesAtTheirOwnSizes_data() {
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("16") << 16 << 1.0;
+    QTest::newRow("32") << 32 << 1.0;
+    QTest::newRow("48") << 48 << 1.0;
+    QTest::newRow("128") << 128 << 1.0;
+    QTest::newRow("16 at 2x: the 32 pixel image") << 32 << 2.0;
+}
+
+// The program icon's small sizes are drawn by hand for their pixel grid;
+// rendering the scalable drawing there would blur them.
+void PicturesTest::handDrawnImagesAtTheirOwnSizes() {
+    QFETCH(int, pixels);
+    QFETCH(qreal, ratio);
+    // Compared as the screen gets them: with premultiplied alpha.
+    const QImage handDrawn = QImage(QStringLiteral(":/icons/skyloft-%1.png").arg(pixels))
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QVERIFY(!handDrawn.isNull());
+    const QImage shown = appIcon()
+                             .pixmap(QSize(pixels, pixels) / ratio, ratio)
+                             .toImage()
+                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(shown.size(), handDrawn.size());
+    int differing = 0;
+    for (int y = 0; y < pixels; ++y)
+        for (int x = 0; x < pixels; ++x)
+            differing += shown.pixel(x, y) != handDrawn.pixel(x, y);
+    QCOMPARE(differing, 0);
+    QVERIFY(appIcon().availableSizes().contains(QSize(pixels, pixels)));
+}
+
+// A toolbar button that cannot be used (Back with no history) shows its
+// picture in the style's disabled look, not as it looks when it can.
+void PicturesTest::unusableButtonsLookIt() {
+    ScriptedWindow w(QString(), false);
+    for (QAction* button : w.probe.toolbar()->actions()) {
+        const QIcon icon = button->icon();
+        const QImage normal = icon.pixmap(QSize(24, 24), 1.0, QIcon::Normal).toImage();
+        const QImage disabled = icon.pixmap(QSize(24, 24), 1.0, QIcon::Disabled).toImage();
+        QCOMPARE(disabled.size(), normal.size());
+        QVERIFY2(disabled != normal, qPrintable(button->text()));
+    }
 }
 
 void PicturesTest::outlinesShowOnLightAndDark_data() {

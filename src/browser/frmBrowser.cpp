@@ -6,6 +6,7 @@
 #include "browser/BrowserHost.h"
 #include "browser/BrowserResources.h"
 #include "common/AppIcon.h"
+#include "common/DrawingIcon.h"
 #include "common/GrowToFit.h"
 #include "common/ScalablePicture.h"
 #include "common/Twips.h"
@@ -87,7 +88,8 @@ void frmBrowser::buildControls() {
     for (int i = 0; i < 6; ++i) {
         const QString word = tr(kButtonKeys[i]);
         QAction* button = tbToolBar->addAction(
-            QIcon(QStringLiteral(":/browser/%1.svg").arg(QLatin1String(kButtonPictures[i]))), word);
+            drawingIcon(QStringLiteral(":/browser/%1.svg").arg(QLatin1String(kButtonPictures[i]))),
+            word);
         button->setData(QLatin1String(kButtonKeys[i]));
         button->setToolTip(word);
     }

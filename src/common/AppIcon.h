@@ -1,13 +1,15 @@
 #pragma once
 
-#include <QIcon>
+#include "common/DrawingIcon.h"
 
 // The program's icon, carried by every window: the scalable drawing, which
-// Qt renders for any size and screen scale when asked, with the hand-drawn
-// 48, 32 and 16 pixel images where those sizes are asked for.
+// is rendered for any size and screen scale when asked, with the hand-drawn
+// images the icon theme installs at 16, 32, 48 and 128 pixels. (The theme's
+// 256 pixel image is left out: every window's icon property on X11 holds
+// every hand-drawn size whole, and the drawing renders that size as well.)
 inline QIcon appIcon() {
-    QIcon icon(QStringLiteral(":/icons/skyloft.svg"));
-    for (int size : {16, 32, 48})
-        icon.addFile(QStringLiteral(":/icons/skyloft-%1.png").arg(size), QSize(size, size));
-    return icon;
+    QMap<int, QString> handDrawn;
+    for (int size : {16, 32, 48, 128})
+        handDrawn.insert(size, QStringLiteral(":/icons/skyloft-%1.png").arg(size));
+    return drawingIcon(QStringLiteral(":/icons/skyloft.svg"), handDrawn);
 }
