@@ -1,5 +1,7 @@
 #include "common/DrawingIcon.h"
 
+#include "common/PictureFile.h"
+
 #include <QApplication>
 #include <QIconEngine>
 #include <QImage>
@@ -65,7 +67,7 @@ QPixmap DrawingIconEngine::normalPixmap(const QSize& size) const {
     if (size.width() == size.height()) {
         const auto image = m_handDrawn.constFind(size.width());
         if (image != m_handDrawn.cend()) {
-            const QPixmap handDrawn(*image);
+            const QPixmap handDrawn = QPixmap::fromImage(readPictureFile(*image, "png"));
             if (!handDrawn.isNull())
                 return handDrawn;
         }

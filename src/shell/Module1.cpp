@@ -11,6 +11,7 @@
 #include "shell/frmSplash.h"
 
 #include <QApplication>
+#include <QImageReader>
 #include <QPointer>
 
 Module1::Module1() = default;
@@ -34,8 +35,13 @@ void Module1::Main(const std::function<void(const char* step)>& stepDone,
     // it. Started now, its helper processes (zygotes, the GPU thread) come up
     // while the frame is built, instead of after it. While it waits for them,
     // the settings store's database driver, which the frame needs next, is
-    // loaded beside it.
-    const WarmUp driver(&SettingsDatabase::loadDriver);
+    // loaded beside it, and so are the image-format plug-ins: the menu bar's
+    // first standard icon makes Qt load every one of them to ask whether it
+    // reads that icon.
+    const WarmUp driver([] {
+        SettingsDatabase::loadDriver();
+        QImageReader::supportedImageFormats();
+    });
     m_root = std::make_unique<AppRoot>();
     m_root->engineShared();
     done("engine started");

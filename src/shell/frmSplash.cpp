@@ -2,6 +2,7 @@
 
 #include "common/AppIcon.h"
 #include "common/AppInfo.h"
+#include "common/PictureFile.h"
 #include "common/Twips.h"
 
 #include <QGuiApplication>
@@ -28,7 +29,8 @@ frmSplash::frmSplash(QWidget* parent)
     setPalette(pal);
 
     auto* picture = new QLabel(this);
-    picture->setPixmap(QPixmap(QStringLiteral(":/shell/splash.bmp")));
+    picture->setPixmap(
+        QPixmap::fromImage(readPictureFile(QStringLiteral(":/shell/splash.bmp"), "bmp")));
     picture->move(0, 0);
     picture->adjustSize();
 
