@@ -7,6 +7,7 @@
 #include "TestMain.h"
 
 #include "ScriptedWindow.h"
+#include "browser/frmBrowser.h"
 #include "common/AppIcon.h"
 #include "common/ScalablePicture.h"
 #include "shell/frmAbout.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QToolBar>
 
 #include <functional>
@@ -91,6 +93,7 @@ private slots:
     void shownAtTheScreensScale();
     void handDrawnImagesAtTheirOwnSizes_data();
     void unusableButtonsLookIt();
+    void picturesRenderedAheadAreTheWindowsOwn();
     void handDrawnImagesAtTheirOwnSizes();
     void outlinesShowOnLightAndDark_data();
     void outlinesShowOnLightAndDark();
@@ -172,6 +175,30 @@ void PicturesTest::unusableButtonsLookIt() {
         const QImage disabled = icon.pixmap(QSize(24, 24), 1.0, QIcon::Disabled).toImage();
         QCOMPARE(disabled.size(), normal.size());
         QVERIFY2(disabled != normal, qPrintable(button->text()));
+    }
+}
+
+// The start-up renders the first window's pictures on another thread; what
+// the window then shows must be what it would have rendered itself.
+void PicturesTest::picturesRenderedAheadAreTheWindowsOwn() {
+    const qreal ratio = ScriptedWindow(QString(), false).window->devicePixelRatioF();
+    const QList<PictureRequest> pictures = frmBrowser::firstPaintPictures(ratio);
+    QCOMPARE(pictures.size(), 9);
+    QPixmapCache::clear();
+    prerenderPictures(pictures);
+    ScriptedWindow w(QString(), true);
+    QList<QImage> shown;
+    for (QAction* button : w.probe.toolbar()->actions())
+        shown.append(button->icon().pixmap(QSize(24, 24), ratio).toImage());
+    for (int i = 0; i < 3; ++i)
+        shown.append(w.probe.picture(i)->pixmap().toImage());
+    for (int i = 0; i < pictures.size(); ++i) {
+        const PictureRequest& picture = pictures.at(i);
+        // Asked for again, the picture is no longer held: rendered now.
+        const QImage own = renderedImage(picture.svgPath, picture.pixels, picture.edges);
+        QImage seen = shown.at(i).convertToFormat(own.format());
+        seen.setDevicePixelRatio(own.devicePixelRatio());
+        QVERIFY2(seen == own, qPrintable(picture.svgPath));
     }
 }
 

@@ -53,8 +53,30 @@ const char* const kButtonPictures[] = {"back", "forward", "stop", "refresh", "ho
 const char* const kLightPictures[] = {"light-red", "light-amber", "light-green"};
 // The traffic lights are 32 by 32 logical pixels on every screen.
 constexpr QSize kLightSize(32, 32);
+constexpr QSize kButtonPictureSize(24, 24);
+
+QString buttonPicture(int i) {
+    return QStringLiteral(":/browser/%1.svg").arg(QLatin1String(kButtonPictures[i]));
+}
+
+QString lightPicture(int i) {
+    return QStringLiteral(":/browser/%1.svg").arg(QLatin1String(kLightPictures[i]));
+}
 
 } // namespace
+
+QList<PictureRequest> frmBrowser::firstPaintPictures(qreal ratio) {
+    QList<PictureRequest> pictures;
+    for (int i = 0; i < 6; ++i)
+        pictures.append({buttonPicture(i), (QSizeF(kButtonPictureSize) * ratio).toSize()});
+    // As renderedPicture renders the lights for this ratio.
+    const QSize lightPixels = (QSizeF(kLightSize) * ratio).toSize();
+    const PictureEdges edges =
+        lightPixels == kLightSize ? PictureEdges::Crisp : PictureEdges::Smooth;
+    for (int i = 0; i < 3; ++i)
+        pictures.append({lightPicture(i), lightPixels, edges});
+    return pictures;
+}
 
 frmBrowser::frmBrowser(BrowserHost& host, BrowserEngine* engine, QWidget* parent)
     : QWidget(parent), m_host(host), m_engine(engine ? engine : host.createEngine(this)) {
@@ -82,14 +104,12 @@ void frmBrowser::buildControls() {
 
     tbToolBar = new QToolBar(this);
     tbToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    tbToolBar->setIconSize(QSize(24, 24));
+    tbToolBar->setIconSize(kButtonPictureSize);
     tbToolBar->setMovable(false);
     tbToolBar->setFloatable(false);
     for (int i = 0; i < 6; ++i) {
         const QString word = tr(kButtonKeys[i]);
-        QAction* button = tbToolBar->addAction(
-            drawingIcon(QStringLiteral(":/browser/%1.svg").arg(QLatin1String(kButtonPictures[i]))),
-            word);
+        QAction* button = tbToolBar->addAction(drawingIcon(buttonPicture(i)), word);
         button->setData(QLatin1String(kButtonKeys[i]));
         button->setToolTip(word);
     }
@@ -141,9 +161,8 @@ void frmBrowser::buildControls() {
 
     for (int i = 0; i < 3; ++i) {
         progpic[i] = new QLabel(this);
-        progpic[i]->setPixmap(renderedPicture(
-            QStringLiteral(":/browser/%1.svg").arg(QLatin1String(kLightPictures[i])), kLightSize,
-            devicePixelRatioF(), PictureEdges::Crisp));
+        progpic[i]->setPixmap(
+            renderedPicture(lightPicture(i), kLightSize, devicePixelRatioF(), PictureEdges::Crisp));
         progpic[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         at(progpic[i], kPictureLeft, kPictureTop, kPictureArea, kPictureArea);
         progpic[i]->hide();

@@ -3,8 +3,10 @@
 #include "browser/AddressDispatcher.h"
 #include "browser/BrowserHost.h"
 
+#include "common/ScalablePicture.h"
 #include <QPointer>
 #include <QString>
+
 #include <QWidget>
 
 #include <array>
@@ -34,6 +36,11 @@ public:
     explicit frmBrowser(BrowserHost& host, BrowserEngine* engine = nullptr,
                         QWidget* parent = nullptr);
     ~frmBrowser() override;
+
+    // The pictures a window on a screen of `ratio` renders as it is made
+    // and first painted (its toolbar's and its lights), for the start-up to
+    // render ahead.
+    static QList<PictureRequest> firstPaintPictures(qreal ratio);
 
     QString StartingAddress;
 

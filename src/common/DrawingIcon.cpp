@@ -1,15 +1,14 @@
 #include "common/DrawingIcon.h"
 
 #include "common/PictureFile.h"
+#include "common/ScalablePicture.h"
 
 #include <QApplication>
 #include <QIconEngine>
-#include <QImage>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QStyle>
 #include <QStyleOption>
-#include <QSvgRenderer>
 
 namespace {
 
@@ -31,7 +30,6 @@ public:
 
 private:
     QPixmap normalPixmap(const QSize& size) const;
-    QPixmap rendered(const QSize& size) const;
 
     QString m_drawing;
     QMap<int, QString> m_handDrawn;
@@ -72,39 +70,15 @@ QPixmap DrawingIconEngine::normalPixmap(const QSize& size) const {
                 return handDrawn;
         }
     }
-    return rendered(size);
+    return QPixmap::fromImage(renderedImage(m_drawing, size, PictureEdges::Smooth));
 }
 
-// As Qt's SVG icon engine renders: the drawing's own proportions, fitted
-// into the size asked for.
-QPixmap DrawingIconEngine::rendered(const QSize& size) const {
-    QSvgRenderer drawing(m_drawing);
-    if (!drawing.isValid())
-        return QPixmap();
-    QSize pixels = drawing.defaultSize();
-    if (pixels.isEmpty())
-        pixels = size;
-    pixels.scale(size, Qt::KeepAspectRatio);
-    if (pixels.isEmpty())
-        return QPixmap();
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    drawing.render(&painter);
-    painter.end();
-    return QPixmap::fromImage(image);
-}
-
-// A drawing of other proportions than the box is centred in it, as large as
-// it fits.
 void DrawingIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
                               QIcon::State state) {
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     QPixmap picture = pixmap((QSizeF(rect.size()) * ratio).toSize(), mode, state);
     picture.setDevicePixelRatio(ratio);
-    const QSize shown = picture.deviceIndependentSize().toSize();
-    painter->drawPixmap(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, shown, rect),
-                        picture);
+    painter->drawPixmap(rect, picture);
 }
 
 QList<QSize> DrawingIconEngine::availableSizes(QIcon::Mode, QIcon::State) {

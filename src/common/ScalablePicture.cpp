@@ -2,10 +2,13 @@
 
 #include <QHash>
 #include <QImage>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPainter>
 #include <QSvgRenderer>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -48,21 +51,82 @@ QImage hardEdges(QImage image) {
     return image;
 }
 
+QString storeKey(const QString& svgPath, QSize pixels, PictureEdges edges) {
+    return QStringLiteral("%1:%2x%3:%4")
+        .arg(svgPath)
+        .arg(pixels.width())
+        .arg(pixels.height())
+        .arg(int(edges));
+}
+
+// Renderings made ahead, until they are taken.
+struct Prerendered {
+    QMutex lock;
+    QHash<QString, QImage> images;
+};
+
+Prerendered& prerendered() {
+    static Prerendered store;
+    return store;
+}
+
+std::optional<QImage> takePrerendered(const QString& key) {
+    Prerendered& store = prerendered();
+    const QMutexLocker locked(&store.lock);
+    const auto found = store.images.constFind(key);
+    if (found == store.images.cend())
+        return std::nullopt;
+    QImage image = *found;
+    store.images.erase(found);
+    return image;
+}
+
+QImage render(const QString& svgPath, QSize pixels, PictureEdges edges) {
+    QImage image(pixels, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QSvgRenderer drawing(svgPath);
+    if (!drawing.isValid())
+        return image;
+    QSizeF fitted =
+        drawing.defaultSize().isEmpty() ? QSizeF(pixels) : QSizeF(drawing.defaultSize());
+    fitted.scale(QSizeF(pixels), Qt::KeepAspectRatio);
+    {
+        QPainter painter(&image);
+        drawing.render(&painter, QRectF(QPointF((pixels.width() - fitted.width()) / 2,
+                                                (pixels.height() - fitted.height()) / 2),
+                                        fitted));
+    }
+    return edges == PictureEdges::Crisp ? hardEdges(image) : image;
+}
+
 } // namespace
+
+QImage renderedImage(const QString& svgPath, QSize pixels, PictureEdges edges) {
+    if (pixels.isEmpty())
+        return QImage();
+    if (std::optional<QImage> ahead = takePrerendered(storeKey(svgPath, pixels, edges)))
+        return *ahead;
+    return render(svgPath, pixels, edges);
+}
+
+void prerenderPictures(const QList<PictureRequest>& requests) {
+    for (const PictureRequest& request : requests) {
+        if (request.pixels.isEmpty())
+            continue;
+        QImage image = render(request.svgPath, request.pixels, request.edges);
+        Prerendered& store = prerendered();
+        const QMutexLocker locked(&store.lock);
+        store.images.insert(storeKey(request.svgPath, request.pixels, request.edges),
+                            std::move(image));
+    }
+}
 
 QPixmap renderedPicture(const QString& svgPath, QSize logicalSize, qreal ratio,
                         PictureEdges edges) {
-    QSvgRenderer drawing(svgPath);
     const QSize pixels = (QSizeF(logicalSize) * ratio).toSize();
-    QImage image(pixels, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        drawing.render(&painter);
-    }
-    if (edges == PictureEdges::Crisp && pixels == logicalSize)
-        image = hardEdges(image);
-    QPixmap picture = QPixmap::fromImage(image);
+    const bool ownSize = pixels == logicalSize;
+    QPixmap picture =
+        QPixmap::fromImage(renderedImage(svgPath, pixels, ownSize ? edges : PictureEdges::Smooth));
     picture.setDevicePixelRatio(ratio);
     return picture;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+#include <QList>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -14,3 +16,19 @@ enum class PictureEdges { Smooth, Crisp };
 // shown at its logical size and sharp.
 QPixmap renderedPicture(const QString& svgPath, QSize logicalSize, qreal ratio,
                         PictureEdges edges = PictureEdges::Smooth);
+
+// The drawing rendered into an image of `pixels`, its proportions fitted
+// into them and centred. Crisp edges are for a rendering at the drawing's
+// own size. Safe on any thread.
+QImage renderedImage(const QString& svgPath, QSize pixels, PictureEdges edges);
+
+// Pictures a window will paint first, rendered ahead on another thread
+// while the main thread waits for something else (the engine's start): each
+// rendering above that asks for one of them takes it instead of rendering
+// it, once.
+struct PictureRequest {
+    QString svgPath;
+    QSize pixels;
+    PictureEdges edges = PictureEdges::Smooth;
+};
+void prerenderPictures(const QList<PictureRequest>& requests);

@@ -1,5 +1,7 @@
 #include "shell/Module1.h"
 
+#include "browser/frmBrowser.h"
+#include "common/ScalablePicture.h"
 #include "engine/WebEngineShared.h"
 #include "settings/SettingsDatabase.h"
 #include "shell/AppRoot.h"
@@ -13,6 +15,7 @@
 #include <QApplication>
 #include <QImageReader>
 #include <QPointer>
+#include <QScreen>
 
 Module1::Module1() = default;
 Module1::~Module1() = default;
@@ -35,12 +38,17 @@ void Module1::Main(const std::function<void(const char* step)>& stepDone,
     // it. Started now, its helper processes (zygotes, the GPU thread) come up
     // while the frame is built, instead of after it. While it waits for them,
     // the settings store's database driver, which the frame needs next, is
-    // loaded beside it, and so are the image-format plug-ins: the menu bar's
+    // loaded beside it; so are the image-format plug-ins (the menu bar's
     // first standard icon makes Qt load every one of them to ask whether it
-    // reads that icon.
-    const WarmUp driver([] {
+    // reads that icon), and the first window's pictures are rendered for the
+    // screen it opens on.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QList<PictureRequest> pictures =
+        frmBrowser::firstPaintPictures(screen ? screen->devicePixelRatio() : 1.0);
+    const WarmUp driver([&pictures] {
         SettingsDatabase::loadDriver();
         QImageReader::supportedImageFormats();
+        prerenderPictures(pictures);
     });
     m_root = std::make_unique<AppRoot>();
     m_root->engineShared();
