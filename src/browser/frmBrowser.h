@@ -2,11 +2,10 @@
 
 #include "browser/AddressDispatcher.h"
 #include "browser/BrowserHost.h"
-
 #include "common/ScalablePicture.h"
+
 #include <QPointer>
 #include <QString>
-
 #include <QWidget>
 
 #include <array>

@@ -10,9 +10,9 @@
 //
 // Qt's SVG icon engine would do this but for two things: it keeps one added
 // image per mode, so that of several hand-drawn sizes only the last is ever
-// used, and it is a plug-in that every start would load. Each
-// rendering is kept in QPixmapCache, so that icons of one drawing made for
-// many windows render it once per size.
+// used, and it is a plug-in that every start would load. Each rendering is
+// kept in QPixmapCache, so that icons of one drawing made for many windows
+// render it once per size.
 //
 // The sizes the icon says it has (an X11 window's icon property holds each
 // of them whole) are the hand-drawn ones alone.
