@@ -181,9 +181,8 @@ int main(int argc, char* argv[]) {
                            .value;
                 continue;
             }
-            const Figure anim =
-                run(QStringLiteral("never"), skyloft,
-                    {animated.addresses().first(), sites.addresses().first()}, cpu);
+            const Figure anim = run(QStringLiteral("never"), skyloft,
+                                    {animated.addresses().first(), sites.addresses().first()}, cpu);
             animCpu << anim.value;
             if (!anim.heldMinute)
                 animClockless << anim.value;

@@ -59,7 +59,7 @@ int main(int argc, char* argv[]) {
         again << words.at(3).toDouble();
     }
     QTextStream out(stdout);
-    out << "media back end and a pipeline, ms: first in the process " << BenchTools::spread(first, 2)
-        << ", again " << BenchTools::spread(again, 2) << "\n";
+    out << "media back end and a pipeline, ms: first in the process "
+        << BenchTools::spread(first, 2) << ", again " << BenchTools::spread(again, 2) << "\n";
     return 0;
 }

@@ -165,8 +165,8 @@ void PicturesTest::handDrawnImagesAtTheirOwnSizes() {
     QVERIFY(appIcon().availableSizes().contains(QSize(pixels, pixels)));
 }
 
-// A toolbar button that cannot be used (Back with no history) shows its
-// picture in the style's disabled look, not as it looks when it can.
+// A button that is disabled shows its picture in the style's disabled
+// look, as Qt's own icon engines give it, not as it looks when enabled.
 void PicturesTest::unusableButtonsLookIt() {
     ScriptedWindow w(QString(), false);
     for (QAction* button : w.probe.toolbar()->actions()) {
@@ -183,7 +183,6 @@ void PicturesTest::unusableButtonsLookIt() {
 void PicturesTest::picturesRenderedAheadAreTheWindowsOwn() {
     const qreal ratio = ScriptedWindow(QString(), false).window->devicePixelRatioF();
     const QList<PictureRequest> pictures = frmBrowser::firstPaintPictures(ratio);
-    QCOMPARE(pictures.size(), 9);
     QPixmapCache::clear();
     prerenderPictures(pictures);
     ScriptedWindow w(QString(), true);
@@ -192,6 +191,8 @@ void PicturesTest::picturesRenderedAheadAreTheWindowsOwn() {
         shown.append(button->icon().pixmap(QSize(24, 24), ratio).toImage());
     for (int i = 0; i < 3; ++i)
         shown.append(w.probe.picture(i)->pixmap().toImage());
+    // In the window's order: its toolbar's pictures, then its lights.
+    QCOMPARE(shown.size(), pictures.size());
     for (int i = 0; i < pictures.size(); ++i) {
         const PictureRequest& picture = pictures.at(i);
         // Asked for again, the picture is no longer held: rendered now.

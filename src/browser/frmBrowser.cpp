@@ -68,13 +68,10 @@ QString lightPicture(int i) {
 QList<PictureRequest> frmBrowser::firstPaintPictures(qreal ratio) {
     QList<PictureRequest> pictures;
     for (int i = 0; i < 6; ++i)
-        pictures.append({buttonPicture(i), (QSizeF(kButtonPictureSize) * ratio).toSize()});
-    // As renderedPicture renders the lights for this ratio.
-    const QSize lightPixels = (QSizeF(kLightSize) * ratio).toSize();
-    const PictureEdges edges =
-        lightPixels == kLightSize ? PictureEdges::Crisp : PictureEdges::Smooth;
+        pictures.append(
+            pictureFor(buttonPicture(i), kButtonPictureSize, ratio, PictureEdges::Smooth));
     for (int i = 0; i < 3; ++i)
-        pictures.append({lightPicture(i), lightPixels, edges});
+        pictures.append(pictureFor(lightPicture(i), kLightSize, ratio, PictureEdges::Crisp));
     return pictures;
 }
 

@@ -21,11 +21,7 @@ public:
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override;
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override;
-    // The box asked for, without rendering the drawing to learn its
-    // proportions (a button asks this as it is made, long before it paints).
-    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override;
-    QString key() const override { return QStringLiteral("skyloft-drawing"); }
     QIconEngine* clone() const override { return new DrawingIconEngine(m_drawing, m_handDrawn); }
 
 private:

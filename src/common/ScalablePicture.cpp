@@ -121,12 +121,17 @@ void prerenderPictures(const QList<PictureRequest>& requests) {
     }
 }
 
+PictureRequest pictureFor(const QString& svgPath, QSize logicalSize, qreal ratio,
+                          PictureEdges edges) {
+    const QSize pixels = (QSizeF(logicalSize) * ratio).toSize();
+    return {svgPath, pixels, pixels == logicalSize ? edges : PictureEdges::Smooth};
+}
+
 QPixmap renderedPicture(const QString& svgPath, QSize logicalSize, qreal ratio,
                         PictureEdges edges) {
-    const QSize pixels = (QSizeF(logicalSize) * ratio).toSize();
-    const bool ownSize = pixels == logicalSize;
+    const PictureRequest request = pictureFor(svgPath, logicalSize, ratio, edges);
     QPixmap picture =
-        QPixmap::fromImage(renderedImage(svgPath, pixels, ownSize ? edges : PictureEdges::Smooth));
+        QPixmap::fromImage(renderedImage(request.svgPath, request.pixels, request.edges));
     picture.setDevicePixelRatio(ratio);
     return picture;
 }

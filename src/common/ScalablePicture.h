@@ -18,17 +18,23 @@ QPixmap renderedPicture(const QString& svgPath, QSize logicalSize, qreal ratio,
                         PictureEdges edges = PictureEdges::Smooth);
 
 // The drawing rendered into an image of `pixels`, its proportions fitted
-// into them and centred. Crisp edges are for a rendering at the drawing's
-// own size. Safe on any thread.
+// into them and centred, with the edges asked for. Safe on any thread.
 QImage renderedImage(const QString& svgPath, QSize pixels, PictureEdges edges);
 
-// Pictures a window will paint first, rendered ahead on another thread
-// while the main thread waits for something else (the engine's start): each
-// rendering above that asks for one of them takes it instead of rendering
-// it, once.
+// A rendering of a drawing: what renderedImage is asked for.
 struct PictureRequest {
     QString svgPath;
     QSize pixels;
     PictureEdges edges = PictureEdges::Smooth;
 };
+
+// What renderedPicture asks renderedImage for: the pixels of logicalSize
+// at `ratio`, and crisp edges only at the drawing's own size.
+PictureRequest pictureFor(const QString& svgPath, QSize logicalSize, qreal ratio,
+                          PictureEdges edges);
+
+// Pictures a window will paint first, rendered ahead on another thread
+// while the main thread waits for something else (the engine's start): each
+// renderedImage that asks for one of them takes it instead of rendering it,
+// once.
 void prerenderPictures(const QList<PictureRequest>& requests);
