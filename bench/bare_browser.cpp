@@ -66,7 +66,8 @@ int main(int argc, char* argv[]) {
     // Painted before anything else is built, as in Skyloft's start-up.
     QPointer<frmSplash> splash = new frmSplash;
     splash->show();
-    splash->repaint();
+    if (!splash->painted())
+        splash->repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 #endif
 

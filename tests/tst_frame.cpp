@@ -54,6 +54,7 @@ private slots:
     void arrangeIconsLinesUpMinimizedChildren();
     void splashShowsVersion();
     void startUpClosesSplashAndShowsFrame();
+    void splashPaintedOnceBeforeTheEngine();
     void workAfterFirstPageWaitsForItsLoad_data();
     void workAfterFirstPageWaitsForItsLoad();
 };
@@ -236,6 +237,37 @@ void FrameTest::startUpClosesSplashAndShowsFrame() {
                 return false;
         return true;
     }());
+    module.frame()->close();
+}
+
+namespace {
+// Counts the paints of splash windows.
+class SplashPaints : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && qobject_cast<frmSplash*>(watched))
+            ++count;
+        return false;
+    }
+};
+} // namespace
+
+// The splash is on the screen before the long steps of the start, which do
+// not return to the event loop, and it is painted once.
+void FrameTest::splashPaintedOnceBeforeTheEngine() {
+    // What an earlier start in this process left queued (its frame's close
+    // closes every window) must not close this start's splash.
+    QCoreApplication::processEvents();
+    TestProfile profile;
+    SplashPaints paints;
+    qApp->installEventFilter(&paints);
+    QMap<QByteArray, int> paintsAt;
+    Module1 module;
+    module.Main([&](const char* step) { paintsAt.insert(step, paints.count); });
+    qApp->removeEventFilter(&paints);
+    QCOMPARE(paintsAt.value("splash shown and painted", -1), 1);
+    QCOMPARE(paintsAt.value("engine started", -1), 1);
     module.frame()->close();
 }
 

@@ -9,10 +9,12 @@
 #include "ScriptedWindow.h"
 #include "browser/frmBrowser.h"
 #include "common/AppIcon.h"
+#include "common/BuiltInPicture.h"
 #include "common/ScalablePicture.h"
 #include "shell/frmAbout.h"
 
 #include <QAction>
+#include <QColorSpace>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmapCache>
@@ -95,6 +97,8 @@ private slots:
     void unusableButtonsLookIt();
     void picturesRenderedAheadAreTheWindowsOwn();
     void handDrawnImagesAtTheirOwnSizes();
+    void builtInPicturesAreTheirFiles_data();
+    void builtInPicturesAreTheirFiles();
     void outlinesShowOnLightAndDark_data();
     void outlinesShowOnLightAndDark();
     void aboutBoxColoursFollowADarkPalette();
@@ -149,8 +153,9 @@ void PicturesTest::handDrawnImagesAtTheirOwnSizes() {
     QFETCH(int, pixels);
     QFETCH(qreal, ratio);
     // Compared as the screen gets them: with premultiplied alpha.
-    const QImage handDrawn = QImage(QStringLiteral(":/icons/skyloft-%1.png").arg(pixels))
-                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage handDrawn =
+        QImage(QStringLiteral(SKYLOFT_RESOURCES_DIR "/icons/skyloft-%1.png").arg(pixels))
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QVERIFY(!handDrawn.isNull());
     const QImage shown = appIcon()
                              .pixmap(QSize(pixels, pixels) / ratio, ratio)
@@ -163,6 +168,29 @@ void PicturesTest::handDrawnImagesAtTheirOwnSizes() {
             differing += shown.pixel(x, y) != handDrawn.pixel(x, y);
     QCOMPARE(differing, 0);
     QVERIFY(appIcon().availableSizes().contains(QSize(pixels, pixels)));
+}
+
+void PicturesTest::builtInPicturesAreTheirFiles_data() {
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"shell/splash.bmp", "icons/skyloft-16.png", "icons/skyloft-32.png",
+                             "icons/skyloft-48.png", "icons/skyloft-128.png"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// The pictures the program carries decoded are the files' pixels, in the
+// form the screen takes; a name it does not carry is no picture.
+void PicturesTest::builtInPicturesAreTheirFiles() {
+    QFETCH(QString, name);
+    const QImage file(QStringLiteral(SKYLOFT_RESOURCES_DIR "/") + name);
+    QVERIFY(!file.isNull());
+    const QImage builtIn = builtInPicture(name);
+    QCOMPARE(builtIn.format(),
+             file.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    // The files' colour-space tag is not carried: painting does not use it.
+    QImage expected = file.convertToFormat(builtIn.format());
+    expected.setColorSpace(QColorSpace());
+    QCOMPARE(builtIn, expected);
+    QVERIFY(builtInPicture(name + QLatin1Char('x')).isNull());
 }
 
 // A button that is disabled shows its picture in the style's disabled

@@ -10,6 +10,6 @@
 inline QIcon appIcon() {
     QMap<int, QString> handDrawn;
     for (int size : {16, 32, 48, 128})
-        handDrawn.insert(size, QStringLiteral(":/icons/skyloft-%1.png").arg(size));
+        handDrawn.insert(size, QStringLiteral("icons/skyloft-%1.png").arg(size));
     return drawingIcon(QStringLiteral(":/icons/skyloft.svg"), handDrawn);
 }

@@ -1,6 +1,6 @@
 #include "common/DrawingIcon.h"
 
-#include "common/PictureFile.h"
+#include "common/BuiltInPicture.h"
 #include "common/ScalablePicture.h"
 
 #include <QApplication>
@@ -61,7 +61,7 @@ QPixmap DrawingIconEngine::normalPixmap(const QSize& size) const {
     if (size.width() == size.height()) {
         const auto image = m_handDrawn.constFind(size.width());
         if (image != m_handDrawn.cend()) {
-            const QPixmap handDrawn = QPixmap::fromImage(readPictureFile(*image, "png"));
+            const QPixmap handDrawn = QPixmap::fromImage(builtInPicture(*image));
             if (!handDrawn.isNull())
                 return handDrawn;
         }

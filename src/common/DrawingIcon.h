@@ -14,6 +14,9 @@
 // kept in QPixmapCache, so that icons of one drawing made for many windows
 // render it once per size.
 //
+// `handDrawn` maps a size to a picture the program holds (its name for
+// builtInPicture()).
+//
 // The sizes the icon says it has (an X11 window's icon property holds each
 // of them whole) are the hand-drawn ones alone.
 QIcon drawingIcon(const QString& drawingPath, const QMap<int, QString>& handDrawn = {});

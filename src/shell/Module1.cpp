@@ -29,8 +29,12 @@ void Module1::Main(const std::function<void(const char* step)>& stepDone,
     QPointer<frmSplash> splash = new frmSplash();
     splash->show();
     // Building the frame and the first engine does not return to the event
-    // loop, so the splash must be painted now or it stays blank.
-    splash->repaint();
+    // loop, so the splash must be painted now or it stays blank. Qt's show()
+    // of a splash window runs the event loop once, which paints it when the
+    // window system has already exposed it; painting it again would cost the
+    // start another millisecond for the same pixels.
+    if (!splash->painted())
+        splash->repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     done("splash shown and painted");
 

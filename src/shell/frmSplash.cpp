@@ -2,7 +2,7 @@
 
 #include "common/AppIcon.h"
 #include "common/AppInfo.h"
-#include "common/PictureFile.h"
+#include "common/BuiltInPicture.h"
 #include "common/Twips.h"
 
 #include <QGuiApplication>
@@ -29,8 +29,7 @@ frmSplash::frmSplash(QWidget* parent)
     setPalette(pal);
 
     auto* picture = new QLabel(this);
-    picture->setPixmap(
-        QPixmap::fromImage(readPictureFile(QStringLiteral(":/shell/splash.bmp"), "bmp")));
+    picture->setPixmap(QPixmap::fromImage(builtInPicture(QStringLiteral("shell/splash.bmp"))));
     picture->move(0, 0);
     picture->adjustSize();
 
@@ -65,6 +64,11 @@ QLabel* frmSplash::addLabel(const QString& text, int left, int top, int width, i
     label->setGeometry(Twips::toPixels(left, top, width, height, this));
     label->setProperty("fits", fits);
     return label;
+}
+
+void frmSplash::paintEvent(QPaintEvent* event) {
+    m_painted = true;
+    QWidget::paintEvent(event);
 }
 
 // A label that fits its text keeps its left edge, or its right edge when it

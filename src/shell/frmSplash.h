@@ -11,14 +11,22 @@ class frmSplash : public QWidget {
 public:
     explicit frmSplash(QWidget* parent = nullptr);
 
+    // Whether the window has been painted since it was made.
+    bool painted() const { return m_painted; }
+
     QLabel* lblCompanyProduct = nullptr;
     QLabel* lblPlatform = nullptr;
     QLabel* lblVersion = nullptr;
     QLabel* lblCompany = nullptr;
     QLabel* lblWarning = nullptr;
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    bool m_painted = false;
+
     void form_load();
-    QLabel* addLabel(const QString& text, int left, int top, int width, int height,
-                     double points, bool bold, Qt::Alignment alignment, bool fits);
+    QLabel* addLabel(const QString& text, int left, int top, int width, int height, double points,
+                     bool bold, Qt::Alignment alignment, bool fits);
 };
