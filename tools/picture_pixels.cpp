@@ -6,8 +6,8 @@
 // picture has alpha), in the byte order of the machine that builds, which is
 // the one the program runs on.
 
-#include <QFile>
 #include <QImage>
+#include <QSaveFile>
 #include <QTextStream>
 
 #include <cstdio>
@@ -50,8 +50,10 @@ int main(int argc, char* argv[]) {
         images.append(screenForm(picture));
     }
 
-    QFile file(QString::fromLocal8Bit(argv[1]));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+    // Written whole or not at all: a half-written source left behind would
+    // look up to date to the next build.
+    QSaveFile file(QString::fromLocal8Bit(argv[1]));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         std::fprintf(stderr, "picture_pixels: cannot write %s\n", argv[1]);
         return 1;
     }
@@ -70,5 +72,9 @@ int main(int argc, char* argv[]) {
     }
     out << "    return QImage();\n}\n";
     out.flush();
-    return out.status() == QTextStream::Ok && file.flush() ? 0 : 1;
+    if (out.status() != QTextStream::Ok || !file.commit()) {
+        std::fprintf(stderr, "picture_pixels: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
 }

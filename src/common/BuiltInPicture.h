@@ -9,8 +9,8 @@
 // (32-bit, premultiplied where the picture has alpha) and wraps pixels held
 // in the program, so nothing is read, inflated or converted for it.
 // Reading the files cost each start about 3 ms before the splash could show
-// (Qt's readers look up every image-format plug-in even when told the
-// format). A name that is not one of them gives a null image.
+// (Qt's readers scan the image-format plug-ins even when told the format,
+// then inflate, decode and convert). A name that is not one of them gives a null image.
 //
 // The definition is written at build time by tools/picture_pixels.
 QImage builtInPicture(const QString& name);
