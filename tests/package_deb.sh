@@ -46,15 +46,16 @@ for f in ./usr/bin/skyloft ./usr/bin/skyloft-settings \
          ./usr/share/metainfo/io.github.skyloft.Skyloft.metainfo.xml \
          ./usr/share/icons/hicolor/scalable/apps/io.github.skyloft.Skyloft.svg \
          ./usr/share/man/man1/skyloft.1 ./usr/share/man/man1/skyloft-settings.1 \
-         ./usr/lib/skyloft/skyloft-media.so; do
+         ./usr/lib/skyloft/skyloft-media.so ./usr/lib/skyloft/skyloft-store.so; do
   grep -qx "$f" <<<"$contents" || fail "the package lacks $f"
 done
 
-# The packaged programs' own libraries, and their media plug-in's, each come
+# The packaged programs' own libraries, and their plug-ins', each come
 # from a package in Depends.
 dpkg-deb -x "$deb" "$work/root"
 media="$work/root/usr/lib/skyloft/skyloft-media.so"
-for exe in "$work/root/usr/bin/skyloft" "$work/root/usr/bin/skyloft-settings" "$media"; do
+store="$work/root/usr/lib/skyloft/skyloft-store.so"
+for exe in "$work/root/usr/bin/skyloft" "$work/root/usr/bin/skyloft-settings" "$media" "$store"; do
   for lib in $(objdump -p "$exe" | awk '$1 == "NEEDED" {print $2}'); do
     path=$(ldd "$exe" | awk -v lib="$lib" '$1 == lib {print $3}')
     [ -n "$path" ] || fail "$lib of ${exe##*/} is not found"

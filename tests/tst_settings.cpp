@@ -1,7 +1,7 @@
 #include "TestMain.h"
 
 #include "settings/SettingsCommand.h"
-#include "settings/SettingsDatabase.h"
+#include "settings/StoreBackend.h"
 #include "settings/SettingsStore.h"
 
 #include <QDir>
@@ -91,11 +91,11 @@ void SettingsStoreTest::roundTrip() {
     QCOMPARE(store.readSetting(kApp, QStringLiteral("Plugin"), key, QStringLiteral("none")), value);
 }
 
-// The start-up loads the driver on a thread of its own while the main
-// thread goes on, and may open the store meanwhile: the store works as ever,
-// and the load leaves no connection behind.
+// The start-up loads the store's plug-in and driver on a thread of its own
+// while the main thread goes on, and may open the store meanwhile: the store
+// works as ever, and the load leaves no connection behind.
 void SettingsStoreTest::driverLoadedBesideTheStore() {
-    std::thread load(&SettingsDatabase::loadDriver);
+    std::thread load(&StoreModule::load);
     TestProfile profile;
     SettingsStore& store = profile.settings();
     store.writeSetting(kApp, QStringLiteral("Settings"), QStringLiteral("MainLeft"),
@@ -105,7 +105,7 @@ void SettingsStoreTest::driverLoadedBesideTheStore() {
     QCOMPARE(store.readSetting(kApp, QStringLiteral("Settings"), QStringLiteral("MainLeft"), 0),
              QStringLiteral("1200"));
     const QStringList open = QSqlDatabase::connectionNames();
-    SettingsDatabase::loadDriver();
+    StoreModule::load();
     QCOMPARE(QSqlDatabase::connectionNames(), open);
 }
 

@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QStatusBar>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -37,10 +38,12 @@ struct ToolRun {
     QString err;
 };
 
-// The installed command, as a user or an installer runs it.
-ToolRun runTool(const QStringList& args) {
+// The installed command, as a user or an installer runs it (or a copy of
+// it at `program`).
+ToolRun runTool(const QStringList& args,
+                const QString& program = qEnvironmentVariable("SKYLOFT_SETTINGS_EXE")) {
     QProcess p;
-    p.start(qEnvironmentVariable("SKYLOFT_SETTINGS_EXE"), args);
+    p.start(program, args);
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit)
         return {};
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
@@ -62,6 +65,7 @@ private slots:
     void getTellsUnreadableFromNotSet_data();
     void getTellsUnreadableFromNotSet();
     void readCommandsCreateNothing();
+    void withoutItsPluginTheStoreIsLeftAsItIs();
     void frameReadsWhatItCanAndSaysSavingFails_data() { addFaultRows(); }
     void frameReadsWhatItCanAndSaysSavingFails();
     void frameWithAWritableStoreSaysNothing();
@@ -177,6 +181,34 @@ void tst_settingsfaults::readCommandsCreateNothing() {
     QCOMPARE(runTool({"list"}).code, 0);
     QCOMPARE(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), files);
     QCOMPARE(fileBytes(store.filePath()), bytes);
+}
+
+// A command whose store plug-in is not where it belongs (a copy of the
+// program alone) reads nothing as "not set" and stores nothing as saved: it
+// says why, naming the plug-in, and the store on the disk is not touched.
+void tst_settingsfaults::withoutItsPluginTheStoreIsLeftAsItIs() {
+    TestProfile profile;
+    SettingsStore& store = profile.settings();
+    QCOMPARE(runTool({"set", "Plugin", "plugin://x", "xterm"}).code, 0);
+    const QByteArray bytes = fileBytes(store.filePath());
+    QTemporaryDir alone;
+    const QString copy = alone.filePath(QStringLiteral("bin/skyloft-settings"));
+    QVERIFY(QDir().mkpath(alone.filePath(QStringLiteral("bin"))));
+    QVERIFY(QFile::copy(qEnvironmentVariable("SKYLOFT_SETTINGS_EXE"), copy));
+
+    for (const QStringList& args :
+         {QStringList{"get", "Plugin", "plugin://x"},
+          QStringList{"get", "Plugin", "plugin://x", "none"}, QStringList{"list"},
+          QStringList{"set", "Plugin", "plugin://x", "other"}}) {
+        const ToolRun run = runTool(args, copy);
+        QCOMPARE(run.code, 3);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY2(run.err.startsWith(QLatin1String("skyloft-settings: ")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QLatin1String("skyloft-store.so")), qPrintable(run.err));
+        QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
+    }
+    QCOMPARE(fileBytes(store.filePath()), bytes);
+    QCOMPARE(runTool({"get", "Plugin", "plugin://x"}).out, QStringLiteral("xterm\n"));
 }
 
 // The frame still opens where the user left it, with their site list and

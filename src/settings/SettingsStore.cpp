@@ -1,6 +1,6 @@
 #include "settings/SettingsStore.h"
 
-#include "settings/SettingsDatabase.h"
+#include "settings/StoreBackend.h"
 
 #include <QHash>
 #include <QMap>
@@ -40,7 +40,7 @@ QString notNull(const QString& text) {
 // One store's state: its file, and what this run wrote that did not reach it.
 class SettingsStore::Data {
 public:
-    explicit Data(QString path) : m_path(std::move(path)), m_db(m_path) {}
+    explicit Data(QString path) : m_path(std::move(path)) {}
 
     const QString& path() const { return m_path; }
 
@@ -49,18 +49,22 @@ public:
     }
 
     void setRecoveryHandler(std::function<void(const SettingsRecovery&)> handler) {
-        m_db.setRecoveryHandler(std::move(handler));
+        m_recoveryHandler = std::move(handler);
+        if (m_db)
+            m_db->setRecoveryHandler(m_recoveryHandler);
     }
-    std::optional<SettingsRecovery> recovery() const { return m_db.recovery(); }
+    std::optional<SettingsRecovery> recovery() const {
+        return m_db ? m_db->recovery() : std::nullopt;
+    }
 
     std::optional<QString> read(const QString& app, const QString& section, const QString& key) {
         const Address at = addressOf(app, section, key);
         if (const auto held = m_unsaved.constFind(at); held != m_unsaved.constEnd())
             return held->value;
         QString value;
-        const SettingsDatabase::Found found = m_db.read(at.app, at.section, at.key, &value);
-        m_readProblem = found == SettingsDatabase::Found::Failed ? m_db.problem() : QString();
-        if (found == SettingsDatabase::Found::Value)
+        const StoreBackend::Found found = db().read(at.app, at.section, at.key, &value);
+        m_readProblem = found == StoreBackend::Found::Failed ? db().problem() : QString();
+        if (found == StoreBackend::Found::Value)
             return value;
         return std::nullopt;
     }
@@ -68,19 +72,19 @@ public:
     QList<Entry> list(const QString& app, const QString& section) {
         const QString foldedApp = fold(app);
         const QString foldedSection = section.isNull() ? QString() : fold(section);
-        const auto rows = m_db.list(foldedApp, foldedSection);
-        m_readProblem = rows ? QString() : m_db.problem();
+        const auto rows = db().list(foldedApp, foldedSection);
+        m_readProblem = rows ? QString() : db().problem();
         QList<Entry> result;
         if (m_unsaved.isEmpty()) {
             if (rows)
-                for (const SettingsDatabase::Row& row : *rows)
+                for (const StoreBackend::Row& row : *rows)
                     result.append({row.section, row.key, row.value});
             return result;
         }
         // This run's unsaved writes take the place of what the disk holds.
         QMap<std::pair<QString, QString>, Entry> merged;
         if (rows)
-            for (const SettingsDatabase::Row& row : *rows)
+            for (const StoreBackend::Row& row : *rows)
                 merged.insert({fold(row.section), fold(row.key)},
                               {row.section, row.key, row.value});
         for (auto it = m_unsaved.cbegin(); it != m_unsaved.cend(); ++it) {
@@ -104,10 +108,10 @@ public:
             m_batch.append({at, entry});
             m_batchFailed =
                 m_batchFailed ||
-                !m_db.write({at.app, at.section, at.key, app, section, key}, entry.value);
+                !db().write({at.app, at.section, at.key, app, section, key}, entry.value);
             return !m_batchFailed;
         }
-        if (m_db.write({at.app, at.section, at.key, app, section, key}, entry.value)) {
+        if (db().write({at.app, at.section, at.key, app, section, key}, entry.value)) {
             m_unsaved.remove(at);
             m_writeProblem.clear();
             return true;
@@ -126,10 +130,10 @@ public:
                 m_batch.append(
                     {{foldedApp, foldedSection, fold(key)}, {section, key, notNull(value)}});
             m_batchFailed =
-                m_batchFailed || !m_db.writeMany(foldedApp, foldedSection, app, section, keyValues);
+                m_batchFailed || !db().writeMany(foldedApp, foldedSection, app, section, keyValues);
             return !m_batchFailed;
         }
-        const bool stored = m_db.writeMany(foldedApp, foldedSection, app, section, keyValues);
+        const bool stored = db().writeMany(foldedApp, foldedSection, app, section, keyValues);
         for (const auto& [key, value] : keyValues) {
             const Address at{foldedApp, foldedSection, fold(key)};
             if (stored)
@@ -148,21 +152,21 @@ public:
         if (m_depth++ > 0)
             return;
         m_batch.clear();
-        m_batchFailed = !m_db.begin();
+        m_batchFailed = !db().begin();
     }
 
     bool end(bool commit) {
         if (m_depth == 0 || --m_depth > 0)
             return true;
         if (!commit) {
-            if (m_db.inTransaction())
-                m_db.rollback();
+            if (db().inTransaction())
+                db().rollback();
             m_batch.clear();
             return true;
         }
-        const bool stored = !m_batchFailed && m_db.commit();
-        if (m_db.inTransaction())
-            m_db.rollback();
+        const bool stored = !m_batchFailed && db().commit();
+        if (db().inTransaction())
+            db().rollback();
         for (const auto& [at, entry] : std::as_const(m_batch)) {
             if (stored)
                 m_unsaved.remove(at);
@@ -178,7 +182,7 @@ public:
     }
 
     bool checkWritable() {
-        if (m_db.probeWrite())
+        if (db().probeWrite())
             return true;
         report();
         return false;
@@ -188,6 +192,18 @@ public:
     QString writeProblem() const { return m_writeProblem; }
 
 private:
+    // The back end comes with the first read or write, not with the store:
+    // the program makes its store while the plug-in is still being loaded
+    // beside the engine's start, and need not wait for it then.
+    StoreBackend& db() {
+        if (!m_db) {
+            m_db = StoreModule::open(m_path);
+            if (m_recoveryHandler)
+                m_db->setRecoveryHandler(m_recoveryHandler);
+        }
+        return *m_db;
+    }
+
     // Kept for the rest of the run, so that what the program wrote reads back
     // as it wrote it; the first name given to a key stays, as on the disk.
     void hold(const Address& at, const Entry& entry) {
@@ -199,13 +215,14 @@ private:
     }
 
     void report() {
-        m_writeProblem = m_db.problem();
+        m_writeProblem = db().problem();
         if (m_problemHandler)
-            m_problemHandler({m_db.problemCause(), m_writeProblem});
+            m_problemHandler({db().problemCause(), m_writeProblem});
     }
 
     QString m_path;
-    SettingsDatabase m_db;
+    std::unique_ptr<StoreBackend> m_db;
+    std::function<void(const SettingsRecovery&)> m_recoveryHandler;
     QHash<Address, Entry> m_unsaved;
     QList<std::pair<Address, Entry>> m_batch;
     int m_depth = 0;

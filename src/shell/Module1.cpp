@@ -3,7 +3,7 @@
 #include "browser/frmBrowser.h"
 #include "common/ScalablePicture.h"
 #include "engine/WebEngineShared.h"
-#include "settings/SettingsDatabase.h"
+#include "settings/StoreBackend.h"
 #include "shell/AppRoot.h"
 #include "shell/FrameActivation.h"
 #include "shell/InstanceMessage.h"
@@ -41,16 +41,16 @@ void Module1::Main(const std::function<void(const char* step)>& stepDone,
     // The engine is the slowest part of the start and the first window needs
     // it. Started now, its helper processes (zygotes, the GPU thread) come up
     // while the frame is built, instead of after it. While it waits for them,
-    // the settings store's database driver, which the frame needs next, is
-    // loaded beside it; so are the image-format plug-ins (the menu bar's
-    // first standard icon makes Qt load every one of them to ask whether it
-    // reads that icon), and the first window's pictures are rendered for the
-    // screen it opens on.
+    // the settings store's plug-in and database driver, which the frame needs
+    // next, are loaded beside it; so are the image-format plug-ins (the menu
+    // bar's first standard icon makes Qt load every one of them to ask whether
+    // it reads that icon), and the first window's pictures are rendered for
+    // the screen it opens on.
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QList<PictureRequest> pictures =
         frmBrowser::firstPaintPictures(screen ? screen->devicePixelRatio() : 1.0);
     const WarmUp driver([&pictures] {
-        SettingsDatabase::loadDriver();
+        StoreModule::load();
         QImageReader::supportedImageFormats();
         prerenderPictures(pictures);
     });

@@ -1,7 +1,7 @@
-#include "settings/SettingsDatabase.h"
+#include "store/SettingsDatabase.h"
 
-#include "settings/DamagedStoreReader.h"
-#include "settings/SettingsFailure.h"
+#include "store/DamagedStoreReader.h"
+#include "store/SettingsFailure.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/DamagedRow.h"
+#include "store/DamagedRow.h"
 
 #include <QList>
 #include <QString>

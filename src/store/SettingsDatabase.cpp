@@ -1,4 +1,4 @@
-#include "settings/SettingsDatabase.h"
+#include "store/SettingsDatabase.h"
 
 #include <QFileInfo>
 #include <QSqlError>

@@ -1,4 +1,4 @@
-#include "settings/DamagedPages.h"
+#include "store/DamagedPages.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -1,6 +1,6 @@
-#include "settings/DamagedStoreReader.h"
+#include "store/DamagedStoreReader.h"
 
-#include "settings/DamagedPages.h"
+#include "store/DamagedPages.h"
 
 #include <QFileInfo>
 #include <QSet>

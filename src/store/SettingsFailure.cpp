@@ -1,4 +1,4 @@
-#include "settings/SettingsFailure.h"
+#include "store/SettingsFailure.h"
 
 #include <QCoreApplication>
 #include <QDir>

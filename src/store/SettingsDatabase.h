@@ -1,7 +1,6 @@
 #pragma once
 
-#include "settings/SettingsPlace.h"
-#include "settings/SettingsProblem.h"
+#include "settings/StoreBackend.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -12,26 +11,18 @@
 #include <optional>
 #include <utility>
 
-// The one SQLite file that holds the settings. Reading opens it read-only and
-// creates nothing; the first write opens it for writing, creating the folder
-// and the file when they are missing. Whatever fails is kept as a one-line,
-// plain reason (problem()) instead of being passed over.
+// The one SQLite file that holds the settings (StoreBackend says what each
+// call does).
 //
 // A damaged file (not a database, failing its check, or empty) is kept aside
 // under a new name, never written to, and a fresh store takes its place with
 // every row that can still be read of it. Without a recovery handler that
 // happens on the first write only, so that reads leave the file as it is;
 // with one, on the first opening, reads included.
-class SettingsDatabase {
+class SettingsDatabase final : public StoreBackend {
 public:
-    struct Row {
-        QString section;
-        QString key;
-        QString value;
-    };
-
     explicit SettingsDatabase(QString path);
-    ~SettingsDatabase();
+    ~SettingsDatabase() override;
     SettingsDatabase(const SettingsDatabase&) = delete;
     SettingsDatabase& operator=(const SettingsDatabase&) = delete;
 
@@ -39,36 +30,28 @@ public:
     // opened later finds it loaded. Safe on any thread.
     static void loadDriver();
 
-    // Names are compared as given: callers pass them case-folded.
-    enum class Found { Value, Nothing, Failed };
-    Found read(const QString& app, const QString& section, const QString& key, QString* value);
-    // Every row of the application, or of one folded section; nothing on
-    // failure.
-    std::optional<QList<Row>> list(const QString& app, const QString& section);
+    Found read(const QString& app, const QString& section, const QString& key,
+               QString* value) override;
+    std::optional<QList<Row>> list(const QString& app, const QString& section) override;
 
-    // Each write is its own transaction unless begin() opened one; a true
-    // result outside a transaction means the value is on the disk.
-    bool write(const SettingsPlace& place, const QString& value);
+    bool write(const SettingsPlace& place, const QString& value) override;
     bool writeMany(const QString& app, const QString& section, const QString& appName,
-                   const QString& sectionName, const QList<std::pair<QString, QString>>& keyValues);
-    bool begin();
-    bool commit();
-    void rollback();
-    bool inTransaction() const { return m_inTransaction; }
+                   const QString& sectionName,
+                   const QList<std::pair<QString, QString>>& keyValues) override;
+    bool begin() override;
+    bool commit() override;
+    void rollback() override;
+    bool inTransaction() const override { return m_inTransaction; }
 
-    // Whether a change can reach the disk now: a real, empty transaction,
-    // which a full disk or a read-only file refuses.
-    bool probeWrite();
+    bool probeWrite() override;
 
-    // Why the last read or write failed.
-    QString problem() const { return m_problem; }
-    SettingsCause problemCause() const { return m_cause; }
+    QString problem() const override { return m_problem; }
+    SettingsCause problemCause() const override { return m_cause; }
 
-    void setRecoveryHandler(std::function<void(const SettingsRecovery&)> handler) {
+    void setRecoveryHandler(std::function<void(const SettingsRecovery&)> handler) override {
         m_recoveryHandler = std::move(handler);
     }
-    // The damaged file this object replaced, if it did.
-    std::optional<SettingsRecovery> recovery() const { return m_recovery; }
+    std::optional<SettingsRecovery> recovery() const override { return m_recovery; }
 
 private:
     // Reading: open for reads only; ReadWrite: set up for writing too.

@@ -1,0 +1,88 @@
+#include "settings/StoreBackend.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+
+namespace {
+
+// The program's folder, read from the kernel rather than from the
+// application object, whose cached path is not to be read from two threads.
+QString programFolder() {
+    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    return program.isEmpty() ? QCoreApplication::applicationDirPath()
+                             : QFileInfo(program).absolutePath();
+}
+
+struct Plugin {
+    StoreOpenFunction open = nullptr;
+    QString problem;
+};
+
+Plugin loadPlugin() {
+    Plugin plugin;
+    // The library stays loaded for the rest of the process: its back ends
+    // may live as long as the stores that hold them.
+    QLibrary library(
+        QDir::cleanPath(QDir(programFolder()).filePath(QStringLiteral(SKYLOFT_STORE_PLUGIN))));
+    const auto open = reinterpret_cast<StoreOpenFunction>(library.resolve(SKYLOFT_STORE_OPEN));
+    const auto loadDriver =
+        reinterpret_cast<StoreLoadDriverFunction>(library.resolve(SKYLOFT_STORE_LOAD_DRIVER));
+    if (!open || !loadDriver) {
+        plugin.problem = library.errorString();
+        return plugin;
+    }
+    loadDriver();
+    plugin.open = open;
+    return plugin;
+}
+
+// Once per process; a second thread waits for the first's load.
+const Plugin& plugin() {
+    static const Plugin loaded = loadPlugin();
+    return loaded;
+}
+
+// In place of the file when the plug-in is missing: nothing is read, no
+// write succeeds, and each says why in the loader's words, which name the
+// plug-in's file as the store's other reasons name theirs.
+class MissingBackend final : public StoreBackend {
+public:
+    explicit MissingBackend(QString problem) : m_problem(std::move(problem)) {}
+
+    Found read(const QString&, const QString&, const QString&, QString*) override {
+        return Found::Failed;
+    }
+    std::optional<QList<Row>> list(const QString&, const QString&) override { return std::nullopt; }
+    bool write(const SettingsPlace&, const QString&) override { return false; }
+    bool writeMany(const QString&, const QString&, const QString&, const QString&,
+                   const QList<std::pair<QString, QString>>&) override {
+        return false;
+    }
+    bool begin() override { return false; }
+    bool commit() override { return false; }
+    void rollback() override {}
+    bool inTransaction() const override { return false; }
+    bool probeWrite() override { return false; }
+    QString problem() const override { return m_problem; }
+    SettingsCause problemCause() const override { return SettingsCause::Other; }
+    void setRecoveryHandler(std::function<void(const SettingsRecovery&)>) override {}
+    std::optional<SettingsRecovery> recovery() const override { return std::nullopt; }
+
+private:
+    QString m_problem;
+};
+
+} // namespace
+
+void StoreModule::load() {
+    plugin();
+}
+
+std::unique_ptr<StoreBackend> StoreModule::open(const QString& path) {
+    const Plugin& loaded = plugin();
+    if (!loaded.open)
+        return std::make_unique<MissingBackend>(loaded.problem);
+    return std::unique_ptr<StoreBackend>(loaded.open(path));
+}
