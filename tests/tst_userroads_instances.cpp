@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QObject>
 #include <QTest>
@@ -49,6 +50,7 @@ private slots:
     void cleanupTestCase();
 
     void laterStartHandsOver();
+    void laterStartWhileTheFirstPageLoads();
     void simultaneousStarts();
     void killedRunBlocksNothing();
     void handOversAndOneExitKeepEverySite();
@@ -116,6 +118,32 @@ void InstanceRoads::laterStartHandsOver() {
              qPrintable(run.frameTitle()));
     QVERIFY(run.isRunning());
     QCOMPARE(run.pid(), pid);
+    QCOMPARE(run.framesOnDisplay(), 1);
+    run.sendSignal(SIGTERM);
+    QVERIFY(run.waitForExit(kExitMs));
+}
+
+// A later start while the running one's first page is still loading: the
+// listener comes with that page, or a few seconds after the start when the
+// page keeps loading, and the later start waits for it and hands over long
+// before the slow page answers.
+void InstanceRoads::laterStartWhileTheFirstPageLoads() {
+    constexpr int kSlowMs = 25000;
+    QElapsedTimer sinceAsked;
+    m_server.route(QStringLiteral("/slow"), [&](const QByteArray&) {
+        sinceAsked.start();
+        return HttpServer::Response{
+            200, "text/html; charset=utf-8", page(QStringLiteral("Slow")), kSlowMs, {}};
+    });
+    m_server.route(QStringLiteral("/second"), page(QStringLiteral("Second")));
+    SkyloftRun run(m_x);
+    QVERIFY2(run.launch({m_server.address(QStringLiteral("/slow"))}), qPrintable(run.log()));
+    QVERIFY2(waitUntil([&] { return sinceAsked.isValid(); }, kLoadMs), qPrintable(run.log()));
+
+    QCOMPARE(laterStart(run, {m_server.address(QStringLiteral("/second"))}), 0);
+    QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("Second")), kLoadMs),
+             qPrintable(run.frameTitle()));
+    QVERIFY2(sinceAsked.elapsed() < kSlowMs, "the hand-over waited for the slow page");
     QCOMPARE(run.framesOnDisplay(), 1);
     run.sendSignal(SIGTERM);
     QVERIFY(run.waitForExit(kExitMs));

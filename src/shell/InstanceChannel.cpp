@@ -134,7 +134,7 @@ InstanceChannel::Outcome InstanceChannel::claim(const InstanceMessage& message, 
             m_socketPath.clear();
             return Outcome::Unavailable;
         }
-        // The holder is starting (it listens once its frame is up) or
+        // The holder is starting (it listens once its first page has loaded) or
         // ending (it no longer listens): either way the wait is short.
         if (startDeadline.hasExpired()) {
             m_runningPid = lockHolder();

@@ -4,6 +4,7 @@
 #include "common/Translations.h"
 #include "engine/EngineSetup.h"
 #include "settings/SettingsStore.h"
+#include "shell/AppRoot.h"
 #include "shell/CaretBlinkRule.h"
 #include "shell/CommandLine.h"
 #include "shell/FrameActivation.h"
@@ -68,8 +69,9 @@ std::optional<int> handOverOrServe(InstanceChannel& channel, const CommandLine& 
     return std::nullopt;
 }
 
-// Later starts are heard once the frame is up, and no longer once it is
-// ending: a start then waits for this process to end and starts afresh.
+// Later starts are heard once the first page has loaded, and no longer once
+// the frame is ending: a start then waits for this process to end and
+// starts afresh.
 void listenForLaterStarts(InstanceServer& server, Module1& module) {
     if (!server.listen()) {
         print(stderr, QStringLiteral("skyloft: ") + server.errorString() + QLatin1Char('\n'));
@@ -121,8 +123,16 @@ int runSkyloft(int argc, char* argv[], const StartupHooks& hooks) {
     Module1 module;
     module.Main(hooks.stepDone, command.addresses);
     InstanceServer server(channel.socketPath());
+    // A later start finds the lock held and tries again until the listener
+    // answers, so the listener can wait for the first page: binding it
+    // costs about half a millisecond of the one thread the page's load
+    // waits for. A frame that has already run its exit sequence takes no
+    // more hand-overs.
     if (!channel.socketPath().isEmpty())
-        listenForLaterStarts(server, module);
+        module.root()->afterFirstPage(&server, [&server, &module] {
+            if (!module.frame()->isUnloaded())
+                listenForLaterStarts(server, module);
+        });
     if (hooks.started)
         hooks.started(module.frame(), *module.root());
     return app.exec();

@@ -68,6 +68,8 @@ public:
     // Runs the exit sequence now if the frame has not run it yet; used when
     // the process is asked to end without the frame being closed.
     void runExitSequence() { MDIForm_Unload(); }
+    // Whether the exit sequence has run.
+    bool isUnloaded() const { return m_unloaded; }
 
     // Tells in the status bar, once, that settings are not being saved and
     // why, as the settings store reports it.
