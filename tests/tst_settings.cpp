@@ -6,11 +6,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QTextStream>
 
+#include <optional>
 #include <thread>
 
 #include <sys/stat.h>
@@ -54,6 +57,9 @@ private slots:
     void laterWriteReplaces();
     void survivesReopen();
     void driverLoadedBesideTheStore();
+    void storeOpenedAheadIsTheOneUsed_data();
+    void storeOpenedAheadIsTheOneUsed();
+    void storeOpenedAheadForAnotherFileIsLetGo();
     void storesOnTwoFilesStayApart();
     void fileIsPrivate();
     void damagedFileIsMovedAsideAndReplaced_data();
@@ -175,6 +181,98 @@ void SettingsStoreTest::survivesReopen() {
 
 // Two stores open at once in one process, each on its own file, as the
 // program's and a command's can be: neither sees or disturbs the other.
+// The start-up opens the program's store on its warm-up thread, and the
+// program's first read takes that connection. Only a store that is there,
+// can be written and passes its check is opened so; anything else is left
+// exactly as it was, for the first use to open, report and repair as ever.
+void SettingsStoreTest::storeOpenedAheadIsTheOneUsed_data() {
+    QTest::addColumn<QByteArray>("content"); // null: no store; "folder": a folder
+    QTest::addColumn<bool>("opensAhead");
+    QTest::newRow("intact store") << QByteArray("intact") << true;
+    QTest::newRow("no store yet") << QByteArray() << false;
+    QTest::newRow("empty file") << QByteArray("") << false;
+    QTest::newRow("garbage bytes") << QByteArray(8192, '\xA5') << false;
+    QTest::newRow("folder in its place") << QByteArray("folder") << false;
+}
+
+void SettingsStoreTest::storeOpenedAheadIsTheOneUsed() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, opensAhead);
+    TestProfile profile;
+    const QString path = SettingsStore::defaultPath();
+    const QString folder = QFileInfo(path).absolutePath();
+    if (content == "intact") {
+        SettingsStore writer(path);
+        QVERIFY(writer.writeSetting(kApp, QStringLiteral("Settings"), QStringLiteral("MainLeft"),
+                                    QStringLiteral("1200")));
+    } else if (content == "folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else if (!content.isNull()) {
+        QVERIFY(QDir().mkpath(folder));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    const auto onDisk = [&] {
+        QFile file(path);
+        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+               << QString::fromLatin1(file.open(QIODevice::ReadOnly) ? file.readAll().toHex() : "");
+    };
+    const QStringList before = onDisk();
+    const qsizetype connections = QSqlDatabase::connectionNames().size();
+
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    std::thread(&StoreModule::openAhead, path).join();
+    QCOMPARE(QSqlDatabase::connectionNames().size(), connections + (opensAhead ? 1 : 0));
+    QCOMPARE(onDisk(), before);
+
+    std::optional<SettingsRecovery> recovered;
+    {
+        SettingsStore store(path);
+        store.setRecoveryHandler([&](const SettingsRecovery& r) { recovered = r; });
+        const QString value = store.readSetting(kApp, QStringLiteral("Settings"),
+                                                QStringLiteral("MainLeft"), QStringLiteral("none"));
+        if (!opensAhead) {
+            // As without the opening ahead: see the store's other tests.
+            QCOMPARE(value, QStringLiteral("none"));
+            QCOMPARE(recovered.has_value(), !content.isNull() && content != "folder");
+            QCOMPARE(store.readProblem().isEmpty(), content != "folder");
+            return;
+        }
+        // The store took the connection made ahead instead of making its own,
+        // and reads and writes through it on this thread.
+        QCOMPARE(QSqlDatabase::connectionNames().size(), connections + 1);
+        QCOMPARE(value, QStringLiteral("1200"));
+        QVERIFY(store.writeSetting(kApp, QStringLiteral("Settings"), QStringLiteral("MainLeft"),
+                                   QStringLiteral("1300")));
+    }
+    QVERIFY(!recovered);
+    QCOMPARE(QSqlDatabase::connectionNames().size(), connections);
+    QCOMPARE(SettingsStore(path).readSetting(kApp, QStringLiteral("Settings"),
+                                             QStringLiteral("MainLeft")),
+             QStringLiteral("1300"));
+}
+
+// Opened ahead for one file, taken by no store of it: the first store of
+// another file does not get it, and the connection is let go of.
+void SettingsStoreTest::storeOpenedAheadForAnotherFileIsLetGo() {
+    TestProfile profile;
+    const QString path = SettingsStore::defaultPath();
+    QVERIFY(SettingsStore(path).writeSetting(kApp, QStringLiteral("Settings"),
+                                             QStringLiteral("MainLeft"), QStringLiteral("1200")));
+    const qsizetype connections = QSqlDatabase::connectionNames().size();
+    std::thread(&StoreModule::openAhead, path).join();
+    QCOMPARE(QSqlDatabase::connectionNames().size(), connections + 1);
+
+    SettingsStore other(profile.path(QStringLiteral("other.sqlite")));
+    QCOMPARE(other.readSetting(kApp, QStringLiteral("Settings"), QStringLiteral("MainLeft"),
+                               QStringLiteral("none")),
+             QStringLiteral("none"));
+    QCOMPARE(QSqlDatabase::connectionNames().size(), connections);
+    StoreModule::dropAhead();
+    QCOMPARE(QSqlDatabase::connectionNames().size(), connections);
+}
+
 void SettingsStoreTest::storesOnTwoFilesStayApart() {
     TestProfile profile;
     SettingsStore& store = profile.settings();

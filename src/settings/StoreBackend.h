@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+class QThread;
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -61,6 +63,13 @@ public:
     virtual void setRecoveryHandler(std::function<void(const SettingsRecovery&)> handler) = 0;
     // The damaged file this object replaced, if it did.
     virtual std::optional<SettingsRecovery> recovery() const = 0;
+
+    // Opens, before its first use and on another thread, a store that
+    // exists, can be written and passes its check, then gives the
+    // connection to `owner`, the thread that uses it from then on. For
+    // anything else it returns false, having changed nothing on the disk:
+    // the first use then opens the file as ever, and says what is wrong.
+    virtual bool openAhead(QThread* owner) = 0;
 };
 
 // The plug-in that holds the back end, found one folder up from the
@@ -72,9 +81,17 @@ namespace StoreModule {
 // a load under way.
 void load();
 
-// A back end for the file at `path`. When the plug-in cannot be loaded, one
-// that reads nothing and stores nothing, and says why.
+// A back end for the file at `path`: the one opened ahead for it, if any,
+// else a new one. When the plug-in cannot be loaded, one that reads nothing
+// and stores nothing, and says why. On the thread that uses it.
 std::unique_ptr<StoreBackend> open(const QString& path);
+
+// Opens the store at `path` on the calling thread, ahead of its first use
+// on the application's main thread, which takes it with open(path).
+void openAhead(const QString& path);
+// Lets go of a store opened ahead that no open() took. On the main thread,
+// once nothing will take it.
+void dropAhead();
 
 } // namespace StoreModule
 

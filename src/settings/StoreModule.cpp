@@ -4,6 +4,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QThread>
+
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -69,18 +73,75 @@ public:
     SettingsCause problemCause() const override { return SettingsCause::Other; }
     void setRecoveryHandler(std::function<void(const SettingsRecovery&)>) override {}
     std::optional<SettingsRecovery> recovery() const override { return std::nullopt; }
+    bool openAhead(QThread*) override { return false; }
 
 private:
     QString m_problem;
 };
 
+// The store opened ahead, between the thread that opens it and the first
+// open() of its file on the main thread.
+struct Ahead {
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool opening = false;
+    QString path;
+    std::unique_ptr<StoreBackend> backend;
+};
+
+Ahead& ahead() {
+    static Ahead waiting;
+    return waiting;
+}
+
+// Waits for an opening under way, then hands over what it opened for
+// `path` (nothing for another path: that one is let go of here).
+std::unique_ptr<StoreBackend> takeAhead(const QString* path) {
+    Ahead& a = ahead();
+    std::unique_lock lock(a.mutex);
+    a.opened.wait(lock, [&a] { return !a.opening; });
+    std::unique_ptr<StoreBackend> taken = std::move(a.backend);
+    if (taken && path && a.path != *path)
+        taken.reset();
+    return taken;
+}
+
 } // namespace
+
+void StoreModule::openAhead(const QString& path) {
+    Ahead& a = ahead();
+    {
+        const std::lock_guard lock(a.mutex);
+        if (a.opening || a.backend)
+            return;
+        a.opening = true;
+    }
+    std::unique_ptr<StoreBackend> backend;
+    if (const Plugin& loaded = plugin(); loaded.open && QCoreApplication::instance()) {
+        backend.reset(loaded.open(path));
+        if (!backend->openAhead(QCoreApplication::instance()->thread()))
+            backend.reset();
+    }
+    {
+        const std::lock_guard lock(a.mutex);
+        a.path = path;
+        a.backend = std::move(backend);
+        a.opening = false;
+    }
+    a.opened.notify_all();
+}
+
+void StoreModule::dropAhead() {
+    takeAhead(nullptr);
+}
 
 void StoreModule::load() {
     plugin();
 }
 
 std::unique_ptr<StoreBackend> StoreModule::open(const QString& path) {
+    if (std::unique_ptr<StoreBackend> opened = takeAhead(&path))
+        return opened;
     const Plugin& loaded = plugin();
     if (!loaded.open)
         return std::make_unique<MissingBackend>(loaded.problem);

@@ -3,6 +3,7 @@
 #include "browser/frmBrowser.h"
 #include "common/ScalablePicture.h"
 #include "engine/WebEngineShared.h"
+#include "settings/SettingsStore.h"
 #include "settings/StoreBackend.h"
 #include "shell/AppRoot.h"
 #include "shell/FrameActivation.h"
@@ -18,7 +19,11 @@
 #include <QScreen>
 
 Module1::Module1() = default;
-Module1::~Module1() = default;
+// A store opened ahead that the start-up did not take is let go of while
+// the application object, which its connection belongs to, still exists.
+Module1::~Module1() {
+    StoreModule::dropAhead();
+}
 
 void Module1::Main(const std::function<void(const char* step)>& stepDone,
                    const QStringList& addresses) {
@@ -41,16 +46,19 @@ void Module1::Main(const std::function<void(const char* step)>& stepDone,
     // The engine is the slowest part of the start and the first window needs
     // it. Started now, its helper processes (zygotes, the GPU thread) come up
     // while the frame is built, instead of after it. While it waits for them,
-    // the settings store's plug-in and database driver, which the frame needs
-    // next, are loaded beside it; so are the image-format plug-ins (the menu
-    // bar's first standard icon makes Qt load every one of them to ask whether
-    // it reads that icon), and the first window's pictures are rendered for
-    // the screen it opens on.
+    // the settings store's plug-in and database driver are loaded beside it
+    // and the store the frame reads next (the composition root's, at its
+    // default place) is opened; so are the image-format plug-ins loaded (the
+    // menu bar's first standard icon makes Qt load every one of them to ask
+    // whether it reads that icon), and the first window's pictures are
+    // rendered for the screen it opens on.
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QList<PictureRequest> pictures =
         frmBrowser::firstPaintPictures(screen ? screen->devicePixelRatio() : 1.0);
-    const WarmUp driver([&pictures] {
+    const QString store = SettingsStore::defaultPath();
+    const WarmUp driver([&pictures, &store] {
         StoreModule::load();
+        StoreModule::openAhead(store);
         QImageReader::supportedImageFormats();
         prerenderPictures(pictures);
     });

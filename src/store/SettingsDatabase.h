@@ -53,6 +53,8 @@ public:
     }
     std::optional<SettingsRecovery> recovery() const override { return m_recovery; }
 
+    bool openAhead(QThread* owner) override;
+
 private:
     // Reading: open for reads only; ReadWrite: set up for writing too.
     enum class Mode { Closed, Reading, ReadWrite };

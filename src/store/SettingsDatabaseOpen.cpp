@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QThread>
 #include <QUrl>
 
 // Opening the file, checking it, and putting a damaged one aside: the
@@ -59,6 +61,26 @@ bool SettingsDatabase::openForReading() {
     }
     disconnect();
     return false;
+}
+
+// Only the plain case, the store of every start after the first: whatever
+// would need a folder or file made, a report or a repair is left to the
+// first use, on the thread that can tell the user.
+bool SettingsDatabase::openAhead(QThread* owner) {
+    const QFileInfo info(m_path);
+    if (m_mode != Mode::Closed || !info.isFile() || info.size() == 0 ||
+        !SettingsFailure::ofFolder(m_path).reason.isEmpty())
+        return false;
+    if (!connect(m_path, kBusy) || !setUpForWriting()) {
+        disconnect();
+        return false;
+    }
+    m_mode = Mode::ReadWrite;
+    m_openedOnce = true;
+    // Qt SQL connections belong to the thread of their driver; SQLite's own
+    // connection may be used from any thread, one at a time.
+    m_db.driver()->moveToThread(owner);
+    return true;
 }
 
 // A reader that cannot repair the file (the settings command) tells that it
