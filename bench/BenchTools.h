@@ -9,6 +9,7 @@
 #include "shell/Startup.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -178,6 +179,23 @@ inline int runSkyloftAlone(char* program, const StartupHooks& hooks,
 // the start of a minute, when Skyloft's status clock repaints its time.
 inline bool holdsMinute(qint64 fromMs, qint64 toMs) {
     return fromMs / 60000 != toMs / 60000;
+}
+
+// With `--between-minutes`, waits until a period of `periodMs` that begins
+// `waitMs` from now holds no start of a minute, with a second to spare on
+// either side: the status clock's repaint then falls outside it, and the
+// period tells what is left of the program's CPU with the clock set aside.
+// Without it, periods fall where they fall, and say whether they held one.
+inline void startBetweenMinutes(int waitMs, int periodMs) {
+    if (!QCoreApplication::arguments().contains(QStringLiteral("--between-minutes")))
+        return;
+    constexpr qint64 kSpareMs = 1000;
+    for (;;) {
+        const qint64 from = QDateTime::currentMSecsSinceEpoch() + waitMs;
+        if (!holdsMinute(from - kSpareMs, from + periodMs + kSpareMs))
+            return;
+        QThread::msleep(250);
+    }
 }
 
 inline double median(QList<double> values) {

@@ -24,6 +24,8 @@
 //   bench_hidden [runs] [--platform=xcb|offscreen] [--memory-only] [--cpu-only]
 //                [--wait=SECONDS]                    the CPU period from then
 //                                                    on (default 12)
+//                [--between-minutes]                 periods that hold no start
+//                                                    of a minute (the status clock)
 //                [--program=PATH]                    another build of the
 //                                                    program (an older one)
 //                                                    for the installed one
@@ -155,6 +157,7 @@ int main(int argc, char* argv[]) {
                 BenchTools::environment(home.filePath(name + platform.name), platform));
             process.setStandardOutputFile(QProcess::nullDevice());
             process.setStandardErrorFile(QProcess::nullDevice());
+            BenchTools::startBetweenMinutes(cpuWaitMs, kCpuQuietMs);
             process.start(program, args);
             const Figure figure = process.waitForStarted() ? measure(process) : Figure{};
             BenchTools::endTree(process);

@@ -15,7 +15,7 @@
 // with the process each belongs to.
 //
 //   bench_idle [runs] [--platform=xcb|offscreen] [--locale=NAME] [--program=PATH]
-//              [--threads] [--wait=SECONDS]
+//              [--threads] [--wait=SECONDS] [--between-minutes]
 //                              default 5 runs of each; another build of the
 //                              program (an older one) may stand in for it
 
@@ -77,6 +77,7 @@ int main(int argc, char* argv[]) {
                         locale));
                     process.setStandardOutputFile(QProcess::nullDevice());
                     process.setStandardErrorFile(QProcess::nullDevice());
+                    BenchTools::startBetweenMinutes(waitMs, kQuietMs);
                     process.start(program.path, program.args);
                     QThread::msleep(waitMs);
                     const qint64 from = QDateTime::currentMSecsSinceEpoch();
