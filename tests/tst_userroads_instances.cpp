@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <memory>
 
 namespace {
 
@@ -129,21 +130,22 @@ void InstanceRoads::laterStartHandsOver() {
 // before the slow page answers.
 void InstanceRoads::laterStartWhileTheFirstPageLoads() {
     constexpr int kSlowMs = 25000;
-    QElapsedTimer sinceAsked;
-    m_server.route(QStringLiteral("/slow"), [&](const QByteArray&) {
-        sinceAsked.start();
+    // The route outlives this test: it holds the clock it starts.
+    const auto sinceAsked = std::make_shared<QElapsedTimer>();
+    m_server.route(QStringLiteral("/slow"), [sinceAsked](const QByteArray&) {
+        sinceAsked->start();
         return HttpServer::Response{
             200, "text/html; charset=utf-8", page(QStringLiteral("Slow")), kSlowMs, {}};
     });
     m_server.route(QStringLiteral("/second"), page(QStringLiteral("Second")));
     SkyloftRun run(m_x);
     QVERIFY2(run.launch({m_server.address(QStringLiteral("/slow"))}), qPrintable(run.log()));
-    QVERIFY2(waitUntil([&] { return sinceAsked.isValid(); }, kLoadMs), qPrintable(run.log()));
+    QVERIFY2(waitUntil([&] { return sinceAsked->isValid(); }, kLoadMs), qPrintable(run.log()));
 
     QCOMPARE(laterStart(run, {m_server.address(QStringLiteral("/second"))}), 0);
     QVERIFY2(run.waitForFrameTitle(inFrame(QStringLiteral("Second")), kLoadMs),
              qPrintable(run.frameTitle()));
-    QVERIFY2(sinceAsked.elapsed() < kSlowMs, "the hand-over waited for the slow page");
+    QVERIFY2(sinceAsked->elapsed() < kSlowMs, "the hand-over waited for the slow page");
     QCOMPARE(run.framesOnDisplay(), 1);
     run.sendSignal(SIGTERM);
     QVERIFY(run.waitForExit(kExitMs));

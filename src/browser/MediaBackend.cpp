@@ -1,12 +1,11 @@
 #include "browser/MediaBackend.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include "common/ProgramFolder.h"
+
 #include <QPluginLoader>
 
 QString mediaPluginPath() {
-    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
-                               .filePath(QStringLiteral(SKYLOFT_MEDIA_PLUGIN)));
+    return besideProgram(QStringLiteral(SKYLOFT_MEDIA_PLUGIN));
 }
 
 std::unique_ptr<MediaBackend> loadMediaBackend(const QString& path, QString* problem) {

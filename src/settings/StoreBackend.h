@@ -6,12 +6,12 @@
 #include <QList>
 #include <QString>
 
-class QThread;
-
 #include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
+
+class QThread;
 
 // The file that holds the settings, as the store sees it. Its one
 // implementation (src/store) is SQLite through Qt SQL, and lives in a

@@ -1,8 +1,8 @@
 #include "settings/StoreBackend.h"
 
+#include "common/ProgramFolder.h"
+
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QLibrary>
 #include <QThread>
 
@@ -10,14 +10,6 @@
 #include <mutex>
 
 namespace {
-
-// The program's folder, read from the kernel rather than from the
-// application object, whose cached path is not to be read from two threads.
-QString programFolder() {
-    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
-    return program.isEmpty() ? QCoreApplication::applicationDirPath()
-                             : QFileInfo(program).absolutePath();
-}
 
 struct Plugin {
     StoreOpenFunction open = nullptr;
@@ -28,8 +20,8 @@ Plugin loadPlugin() {
     Plugin plugin;
     // The library stays loaded for the rest of the process: its back ends
     // may live as long as the stores that hold them.
-    QLibrary library(
-        QDir::cleanPath(QDir(programFolder()).filePath(QStringLiteral(SKYLOFT_STORE_PLUGIN))));
+    // Loaded on the warm-up thread: the path comes from the kernel.
+    QLibrary library(besideProgram(QStringLiteral(SKYLOFT_STORE_PLUGIN)));
     const auto open = reinterpret_cast<StoreOpenFunction>(library.resolve(SKYLOFT_STORE_OPEN));
     const auto loadDriver =
         reinterpret_cast<StoreLoadDriverFunction>(library.resolve(SKYLOFT_STORE_LOAD_DRIVER));
